@@ -1,0 +1,413 @@
+#pragma once
+// The engine the game runs in: scene objects, behaviours and their lifecycle, delayed calls,
+// timed routines, process timers, scenes, time, random numbers and the log.
+//
+// One frame, in order: time and input advance; pending start(); update() in creation order;
+// due delayed calls (earliest first); routines whose wait is over; a requested scene load;
+// drawing (done by the backend). The engine never reads a clock of its own.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace qs {
+
+class Engine;
+class SceneObject;
+class Behaviour;
+
+// Liveness token shared by an object and the weak handles that point at it.
+struct Lifetime {
+    bool alive = true;
+};
+
+// A handle that reads empty once its target is destroyed; it never dangles.
+template <class T>
+class Weak {
+public:
+    Weak() = default;
+    Weak(T* target, std::shared_ptr<Lifetime> life) : target_(target), life_(std::move(life)) {}
+    T* get() const { return (target_ && life_ && life_->alive) ? target_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { target_ = nullptr; life_.reset(); }
+
+private:
+    T* target_ = nullptr;
+    std::shared_ptr<Lifetime> life_;
+};
+
+// What a timed routine waits for before its next step.
+struct Wait {
+    enum Kind { Frame, Seconds, Until, Done };
+    Kind kind = Done;
+    double seconds = 0;
+    std::function<bool()> condition;
+    static Wait frame() { return {Frame, 0, {}}; }
+    static Wait forSeconds(double s) { return {Seconds, s, {}}; }
+    static Wait until(std::function<bool()> c) { return {Until, 0, std::move(c)}; }
+    static Wait done() { return {Done, 0, {}}; }
+};
+
+// A timed routine is a step function: each call runs one part and says what to wait for before
+// the next. The first part runs inside startRoutine. Keep the routine's state in the lambda.
+using Routine = std::function<Wait()>;
+
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onDestroy() {}
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return !life_->alive; }
+
+    // Calls fn on this behaviour once, `seconds` from now. Dropped if the behaviour is destroyed;
+    // runs even while it is disabled or its object inactive.
+    template <class T>
+    void invoke(void (T::*fn)(), float seconds) {
+        T* self = static_cast<T*>(this);
+        scheduleCall(memberKey(fn), [self, fn] { (self->*fn)(); }, seconds);
+    }
+    template <class T>
+    bool isInvoking(void (T::*fn)()) const { return hasCall(memberKey(fn)); }
+    template <class T>
+    void cancelInvoke(void (T::*fn)()) { cancelCalls(memberKey(fn)); }
+    void cancelAllInvokes();
+
+    // Starts a routine on this behaviour; returns its id, or 0 when the object is inactive
+    // (then one log line says so and nothing runs).
+    int startRoutine(Routine routine);
+    void stopRoutine(int id);
+    void stopAllRoutines();
+
+    template <class T>
+    Weak<T> weak() {
+        return Weak<T>(static_cast<T*>(this), life_);
+    }
+    const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
+
+    // Opaque identity of a member function, used to cancel or test delayed calls.
+    using MemberKey = std::array<unsigned char, 16>;
+    template <class F>
+    static MemberKey memberKey(F fn) {
+        static_assert(sizeof(F) <= 16, "member pointer too large");
+        MemberKey key{};
+        std::memcpy(key.data(), &fn, sizeof(F));
+        return key;
+    }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    void scheduleCall(const MemberKey& key, std::function<void()> call, float seconds);
+    bool hasCall(const MemberKey& key) const;
+    void cancelCalls(const MemberKey& key);
+
+    SceneObject* object_ = nullptr;
+    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledState_ = false;  // last reported onEnable/onDisable state
+    bool startQueued_ = false;
+    std::uint64_t order_ = 0;  // creation order
+};
+
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(const std::string& t) const { return tag_ == t; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject& root();
+    // Direct child or deeper descendant with this name (depth first), or null.
+    SceneObject* find(const std::string& name);
+
+    Vec3 localPosition() const { return local_; }
+    void setLocalPosition(Vec3 p) { local_ = p; }
+    Vec3 position() const;  // world position
+    void setPosition(Vec3 world);
+
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *b;
+        attach(std::move(b));
+        return ref;
+    }
+    // First behaviour of type T (or derived) on this object, or null.
+    template <class T>
+    T* get() const {
+        for (auto& b : behaviours_)
+            if (!b->destroyed())
+                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    // First T on this object or its descendants, depth first; inactive ones only on request.
+    template <class T>
+    T* getInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = get<T>()) return t;
+        for (SceneObject* c : children_)
+            if (T* t = c->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAllInChildren(bool includeInactive = false) {
+        std::vector<T*> out;
+        collect<T>(out, includeInactive);
+        return out;
+    }
+    // First T on this object or its ancestors.
+    template <class T>
+    T* getInParent() {
+        for (SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    Engine& engine() const { return *engine_; }
+    bool destroyed() const { return !life_->alive; }
+    bool persistent() const { return persistent_; }
+    Weak<SceneObject> weak() { return Weak<SceneObject>(this, life_); }
+    std::uint64_t id() const { return id_; }
+
+    // "Name(SceneObject)", as diagnostics print an object.
+    std::string text() const { return name_ + " (SceneObject)"; }
+
+private:
+    friend class Engine;
+    SceneObject(Engine& e, std::string name, std::uint64_t id) : engine_(&e), name_(std::move(name)), id_(id) {}
+    void attach(std::unique_ptr<Behaviour> b);
+    template <class T>
+    void collect(std::vector<T*>& out, bool includeInactive) {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& b : behaviours_)
+            if (!b->destroyed())
+                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        for (SceneObject* c : children_) c->collect<T>(out, includeInactive);
+    }
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::uint64_t id_;
+    bool active_ = true;
+    bool persistent_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Vec3 local_{};
+    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+};
+
+struct Time {
+    float deltaTime = 0;       // this frame's length in seconds
+    double time = 0;           // seconds since the run started
+    std::uint64_t frameCount = 0;
+    int targetFrameRate = -1;  // a request to the backend; -1 means its own default
+};
+
+// Uniform random numbers: float ranges include both ends, int ranges exclude the upper end.
+class Random {
+public:
+    void seed(std::uint64_t s);
+    float range(float minInclusive, float maxInclusive);
+    int range(int minInclusive, int maxExclusive);
+    float value();  // [0, 1]
+
+private:
+    std::uint64_t next();
+    std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
+};
+
+// The diagnostic log: kept in memory for tests and passed to an optional sink.
+class Log {
+public:
+    void write(const std::string& line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(const std::string& part) const;
+    void clear() { lines_.clear(); }
+    void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+
+private:
+    std::vector<std::string> lines_;
+    std::function<void(const std::string&)> sink_;
+};
+
+// Progress of an asynchronous scene load.
+struct SceneLoad {
+    bool isDone = false;
+    float progress = 0;
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+class Prefs;
+class Haptics;
+class Device;
+class AudioSystem;
+
+// Functions that put the game's statics back to their initial values, run at "process start".
+void registerStaticReset(std::function<void()> reset);
+void resetProcessStatics();
+// Registers a reset at static-initialisation time: `static StaticReset r{[]{ x = 0; }};`
+struct StaticReset {
+    explicit StaticReset(std::function<void()> reset) { registerStaticReset(std::move(reset)); }
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- objects ---
+    // Creates an object in the scene being built or the active scene, under `parent` if given.
+    SceneObject& create(const std::string& name, SceneObject* parent = nullptr);
+    // Disables and destroys the object and its children now; memory is freed after the frame.
+    void destroy(SceneObject& obj);
+    void destroy(Behaviour& b);
+    // Moves a root object (with its children) out of the scene so it survives loads.
+    void makePersistent(SceneObject& obj);
+    // First object with this name among active roots and their descendants (scene first,
+    // then persistent ones); inactive ones only on request.
+    SceneObject* find(const std::string& name, bool includeInactive = false);
+    std::vector<SceneObject*> roots() const;  // scene roots, then persistent roots
+    template <class T>
+    T* findBehaviour(bool includeInactive = false) {
+        for (SceneObject* r : roots())
+            if (T* t = r->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findBehaviours(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (SceneObject* r : roots())
+            for (T* t : r->getAllInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // --- the frame ---
+    void frame(float deltaTime, const InputFrame& input);
+    // The app goes to (true) or returns from (false) the background.
+    void applicationPause(bool paused);
+    bool inFrame() const { return inFrame_; }
+
+    // --- scheduling without a behaviour ---
+    // A timer that belongs to the process and survives scene loads (delayed-call phase).
+    int processTimer(double seconds, std::function<void()> fn);
+    void cancelProcessTimer(int id);
+
+    // --- scenes ---
+    void registerScene(const std::string& name, int buildIndex, SceneBuilder build);
+    // Replaces the current scene. Inside a frame the load happens at the frame's load phase;
+    // outside a frame (start-up, tests) it happens at once.
+    void loadScene(const std::string& name);
+    void loadScene(int buildIndex);
+    // Completes at the load phase of the next frame.
+    std::shared_ptr<const SceneLoad> loadSceneAsync(const std::string& name);
+    std::shared_ptr<const SceneLoad> loadSceneAsync(int buildIndex);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneIndex() const { return activeIndex_; }
+    // Called after each scene finished loading, with its name and build index.
+    int onSceneLoaded(std::function<void(const std::string&, int)> fn);
+    void removeSceneLoaded(int id);
+    int sceneNameToIndex(const std::string& name) const;
+
+    // --- time, random, log, input ---
+    const Time& time() const { return time_; }
+    void setTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    void log(const std::string& line) { log_.write(line); }
+    const Input& input() const { return input_; }
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 s) { screen_ = s; }
+
+    // --- platform services, provided by the backend ---
+    Prefs& prefs();
+    void setPrefs(Prefs* p) { prefs_ = p; }
+    Haptics& haptics();
+    void setHaptics(Haptics* h) { haptics_ = h; }
+    Device& device();
+    void setDevice(Device* d) { device_ = d; }
+    AudioSystem& audio();
+
+    // Typed registry for outside-service interfaces (remote config, analytics, ad SDKs...).
+    template <class T>
+    void provide(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Calls onApplicationPause etc. need every live behaviour; exposed for backends and tools.
+    std::vector<Behaviour*> liveBehaviours() const;
+
+private:
+    friend class Behaviour;
+    friend class SceneObject;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+
+    void registerBehaviour(Behaviour& b);
+    void refreshActivation(SceneObject& obj);
+    void runAwakeEnable(Behaviour& b);
+    void doLoad(int index);
+
+    Time time_;
+    Random random_;
+    Log log_;
+    Input input_;
+    Vec2 screen_{1080, 1920};
+    bool inFrame_ = false;
+    std::string activeScene_;
+    int activeIndex_ = -1;
+    Prefs* prefs_ = nullptr;
+    Haptics* haptics_ = nullptr;
+    Device* device_ = nullptr;
+    std::unordered_map<std::type_index, void*> services_;
+};
+
+}  // namespace qs

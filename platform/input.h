@@ -1,0 +1,69 @@
+#pragma once
+// Pointer and touch input as the game reads it. The backend samples one InputFrame per frame.
+#include <vector>
+
+#include "platform/math.h"
+
+namespace qs {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;  // screen pixels, origin at the lower left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// What the backend samples for one frame. The primary pointer is the mouse or the first finger.
+struct InputFrame {
+    bool pressed = false;   // went down during this frame
+    bool held = false;      // is down at the end of this frame
+    bool released = false;  // went up during this frame
+    Vec2 position;          // screen pixels, origin at the lower left
+    std::vector<Touch> touches;
+};
+
+class Input {
+public:
+    bool pointerPressed() const { return frame_.pressed; }
+    bool pointerHeld() const { return frame_.held; }
+    bool pointerReleased() const { return frame_.released; }
+    Vec2 pointerPosition() const { return frame_.position; }
+    int touchCount() const { return static_cast<int>(frame_.touches.size()); }
+    const Touch& touch(int i) const { return frame_.touches.at(static_cast<std::size_t>(i)); }
+    const InputFrame& frame() const { return frame_; }
+    void set(const InputFrame& f) { frame_ = f; }
+
+private:
+    InputFrame frame_;
+};
+
+// Turns a stream of pointer and finger events into per-frame InputFrames, as backends and the
+// headless driver need: a press and release inside one frame still report both edges.
+class InputSampler {
+public:
+    void pointerDown(Vec2 p);
+    void pointerMove(Vec2 p);
+    void pointerUp(Vec2 p);
+    // Extra fingers beyond the primary pointer; id > 0.
+    void fingerDown(int id, Vec2 p);
+    void fingerMove(int id, Vec2 p);
+    void fingerUp(int id);
+    // The frame to hand to the engine; clears the edges for the next one.
+    InputFrame sample();
+    bool down() const { return down_; }
+
+private:
+    struct Finger {
+        int id;
+        Vec2 pos;
+        TouchPhase phase;
+        bool moved;
+    };
+    bool down_ = false, pressed_ = false, released_ = false;
+    Vec2 pos_;
+    bool primaryMoved_ = false;
+    std::vector<Finger> fingers_;
+};
+
+}  // namespace qs

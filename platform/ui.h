@@ -1,0 +1,125 @@
+#pragma once
+// The UI model: a canvas with a reference resolution, rectangles anchored to their parent,
+// images, text labels, buttons and sliders. Screen coordinates are pixels, origin lower left.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+
+namespace qs {
+
+// Root of a UI tree. The reference resolution is scaled to fit inside the screen; the canvas
+// then covers the whole screen, so edge-anchored elements follow the screen's edges.
+class Canvas : public Behaviour {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    int sortOrder = 0;  // higher draws on top and catches the pointer first
+    float scale() const;      // screen pixels per canvas unit
+    Rect rectInUnits() const;  // the canvas in canvas units, origin lower left
+};
+
+// Anchored rectangle, in the parent's canvas-unit frame.
+class UiElement : public Behaviour {
+public:
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    // Places the element at a fixed size around a point of the parent (both anchors equal).
+    void place(Vec2 anchor, Vec2 position, Vec2 size) {
+        anchorMin = anchorMax = anchor;
+        anchoredPosition = position;
+        sizeDelta = size;
+    }
+    // Stretches over the whole parent.
+    void stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        anchoredPosition = {0, 0};
+        sizeDelta = {0, 0};
+    }
+    Rect rectInUnits() const;  // in its canvas's units
+    Rect screenRect() const;   // in screen pixels
+    Canvas* canvas() const;
+};
+
+// An element that draws and may catch the pointer.
+class Graphic : public UiElement {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+};
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // a named procedural sprite; empty is a plain rectangle
+    float fillAmount = 1;  // 0..1, filled from the left
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 60;  // canvas units
+    enum class Align { Left, Center, Right } align = Align::Center;
+};
+
+class Button : public UiElement {
+public:
+    bool interactable = true;
+    int addListener(std::function<void()> fn);
+    void removeListener(int id);
+    template <class T>
+    void addListener(T* target, void (T::*fn)()) {
+        listeners_.push_back({nextId_++, keyOf(target, fn), [target, fn] { (target->*fn)(); }});
+    }
+    template <class T>
+    void removeListener(T* target, void (T::*fn)()) {
+        removeKey(keyOf(target, fn));
+    }
+    void removeAllListeners() { listeners_.clear(); }
+    std::size_t listenerCount() const { return listeners_.size(); }
+    // Runs the listeners, as a press and release over the button do.
+    void click();
+
+private:
+    struct Key {
+        const void* target = nullptr;
+        Behaviour::MemberKey fn{};
+        bool operator==(const Key&) const = default;
+    };
+    struct Listener {
+        int id;
+        Key key;
+        std::function<void()> fn;
+    };
+    template <class T>
+    static Key keyOf(T* target, void (T::*fn)()) {
+        return {target, Behaviour::memberKey(fn)};
+    }
+    void removeKey(const Key& k);
+    std::vector<Listener> listeners_;
+    int nextId_ = 1;
+};
+
+class Slider : public UiElement {
+public:
+    float minValue = 0, maxValue = 1;
+    float value() const { return value_; }
+    void setValue(float v) { value_ = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
+    Color fillColor{0.3f, 0.8f, 0.4f, 1};
+    Color backColor{0.2f, 0.2f, 0.2f, 0.6f};
+
+private:
+    float value_ = 0;
+};
+
+// True when the pointer is over an active graphic whose raycast target is on.
+bool pointerOverUi(Engine& engine);
+// The topmost active raycast-target graphic at a screen point, or null.
+Graphic* uiHit(Engine& engine, Vec2 screenPoint);
+
+}  // namespace qs
