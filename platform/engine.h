@@ -327,6 +327,18 @@ public:
         return out;
     }
 
+    // While a build is open, new behaviours wait for their awake/onEnable until it closes, so a
+    // whole hierarchy exists before any of it wakes (scene builds and template copies use this).
+    void beginBuild();
+    void endBuild();
+    struct BuildScope {
+        explicit BuildScope(Engine& e) : engine(e) { engine.beginBuild(); }
+        ~BuildScope() { engine.endBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+        Engine& engine;
+    };
+
     // --- the frame ---
     void frame(float deltaTime, const InputFrame& input);
     // The app goes to (true) or returns from (false) the background.
@@ -393,8 +405,12 @@ private:
 
     void registerBehaviour(Behaviour& b);
     void refreshActivation(SceneObject& obj);
-    void runAwakeEnable(Behaviour& b);
+    void refreshBehaviour(Behaviour& b);
+    void stopRoutinesOf(SceneObject& obj);
+    void destroyTree(SceneObject& obj);
     void doLoad(int index);
+    void sweep();
+    void processUiInput();
 
     Time time_;
     Random random_;

@@ -1,0 +1,578 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/haptics.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+namespace qs {
+
+namespace {
+
+// Calls due within this much of their time count as due: frame times are sums of floats.
+constexpr double kTimeSlack = 1e-6;
+
+// Stand-ins used until a backend provides the real services, so a bare Engine works in tests.
+class FallbackPrefs : public Prefs {
+public:
+    int getInt(const std::string& key, int def) const override {
+        auto it = values_.find(key);
+        return it == values_.end() ? def : it->second;
+    }
+    void setInt(const std::string& key, int value) override { values_[key] = value; }
+    bool hasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    void deleteKey(const std::string& key) override { values_.erase(key); }
+    std::vector<std::pair<std::string, int>> all() const override { return {values_.begin(), values_.end()}; }
+
+private:
+    std::map<std::string, int> values_;
+};
+
+class FallbackHaptics : public Haptics {
+public:
+    void warningPulse() override {}
+};
+
+class FallbackDevice : public Device {
+public:
+    bool openUrl(const std::string&) override { return false; }
+    void setKeepScreenAwake(bool) override {}
+    int processorCount() const override { return 1; }
+    long long availableMemoryBytes() const override { return 0; }
+    bool callStatic(const std::string&, const std::string&, const std::vector<std::string>&) override {
+        return false;
+    }
+    bool hasClass(const std::string&) const override { return false; }
+};
+
+std::vector<std::function<void()>>& staticResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+}  // namespace
+
+void registerStaticReset(std::function<void()> reset) { staticResets().push_back(std::move(reset)); }
+void resetProcessStatics() {
+    for (auto& r : staticResets()) r();
+}
+
+struct Engine::Impl {
+    struct Call {
+        double due;
+        Behaviour* target = nullptr;  // null for process timers
+        std::shared_ptr<Lifetime> life;
+        Behaviour::MemberKey key{};
+        std::function<void()> fn;
+    };
+    struct RoutineRec {
+        Behaviour* owner;
+        std::shared_ptr<Lifetime> life;
+        Routine step;
+        Wait wait;
+        double resumeAt = 0;
+        std::uint64_t lastFrame = 0;
+        bool dead = false;
+    };
+    struct Scene {
+        std::string name;
+        SceneBuilder build;
+    };
+
+    std::vector<std::unique_ptr<SceneObject>> objects;  // every live object, creation order
+    std::vector<SceneObject*> roots;                    // root objects, creation order
+    std::vector<Behaviour*> behaviours;                 // creation order
+    std::vector<Behaviour*> startQueue;
+    std::vector<Behaviour*> buildPending;
+    int buildDepth = 0;
+
+    std::map<std::uint64_t, Call> calls;  // keyed by request order
+    std::uint64_t nextCall = 1;
+    std::map<int, RoutineRec> routines;   // keyed by id, which is start order
+    int nextRoutine = 1;
+
+    std::map<int, Scene> scenes;  // by build index
+    int pendingLoad = -1;
+    std::shared_ptr<SceneLoad> pendingAsync;
+    std::uint64_t asyncRequestFrame = 0;
+    int asyncIndex = -1;
+    std::map<int, std::function<void(const std::string&, int)>> loadedListeners;
+    int nextListener = 1;
+
+    bool sweepNeeded = false;
+    std::uint64_t nextObjectId = 1;
+    std::uint64_t nextOrder = 1;
+    Weak<Button> pressedButton;
+
+    FallbackPrefs fallbackPrefs;
+    FallbackHaptics fallbackHaptics;
+    FallbackDevice fallbackDevice;
+    AudioSystem audio;
+};
+
+Engine::Engine() : impl_(std::make_unique<Impl>()) {}
+
+Engine::~Engine() {
+    // Everything gets its onDisable/onDestroy before anything is freed.
+    std::vector<SceneObject*> roots = impl_->roots;
+    for (SceneObject* r : roots) destroyTree(*r);
+    impl_->calls.clear();
+    impl_->routines.clear();
+    impl_->objects.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, name, impl_->nextObjectId++));
+    SceneObject& ref = *obj;
+    impl_->objects.push_back(std::move(obj));
+    if (parent && !parent->destroyed()) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    } else {
+        impl_->roots.push_back(&ref);
+    }
+    return ref;
+}
+
+void Engine::registerBehaviour(Behaviour& b) {
+    b.order_ = impl_->nextOrder++;
+    impl_->behaviours.push_back(&b);
+    if (impl_->buildDepth > 0)
+        impl_->buildPending.push_back(&b);
+    else
+        refreshBehaviour(b);
+}
+
+// Brings one behaviour's reported state in line with its object's activity and enabled flag.
+void Engine::refreshBehaviour(Behaviour& b) {
+    if (b.destroyed()) return;
+    if (impl_->buildDepth > 0) return;  // the build's close runs it
+    bool active = b.object().activeInHierarchy();
+    if (active && !b.awoken_) {
+        b.awoken_ = true;
+        b.awake();
+        if (b.destroyed() || !b.object().activeInHierarchy()) return;
+    }
+    bool want = active && b.enabled_;
+    if (want == b.enabledState_) return;
+    b.enabledState_ = want;
+    if (want) {
+        if (!b.started_ && !b.startQueued_) {
+            b.startQueued_ = true;
+            impl_->startQueue.push_back(&b);
+        }
+        b.onEnable();
+    } else {
+        b.onDisable();
+    }
+}
+
+void Engine::refreshActivation(SceneObject& obj) {
+    // Copies guard against callbacks that add or destroy behaviours and children.
+    std::vector<Behaviour*> own;
+    for (auto& b : obj.behaviours_) own.push_back(b.get());
+    for (Behaviour* b : own) refreshBehaviour(*b);
+    std::vector<SceneObject*> kids = obj.children_;
+    for (SceneObject* c : kids)
+        if (!c->destroyed()) refreshActivation(*c);
+}
+
+void Engine::stopRoutinesOf(SceneObject& obj) {
+    for (auto& [id, r] : impl_->routines)
+        if (!r.dead && r.owner && &r.owner->object() == &obj) r.dead = true;
+    for (SceneObject* c : obj.children_) stopRoutinesOf(*c);
+}
+
+void Engine::beginBuild() { ++impl_->buildDepth; }
+
+void Engine::endBuild() {
+    if (impl_->buildDepth == 0 || --impl_->buildDepth > 0) return;
+    std::vector<Behaviour*> pending;
+    pending.swap(impl_->buildPending);
+    for (Behaviour* b : pending) refreshBehaviour(*b);
+}
+
+void Engine::destroyTree(SceneObject& obj) {
+    if (obj.destroyed()) return;
+    // Children first, in reverse, as they were entered last.
+    std::vector<SceneObject*> kids = obj.children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) destroyTree(**it);
+    for (auto& b : obj.behaviours_) {
+        if (b->destroyed()) continue;
+        if (b->enabledState_) {
+            b->enabledState_ = false;
+            b->onDisable();
+        }
+        if (b->awoken_) b->onDestroy();
+        b->life_->alive = false;
+    }
+    obj.life_->alive = false;
+    stopRoutinesOf(obj);
+    impl_->sweepNeeded = true;
+}
+
+void Engine::destroy(SceneObject& obj) {
+    if (obj.destroyed()) return;
+    destroyTree(obj);
+    if (SceneObject* p = obj.parent_) {
+        auto& c = p->children_;
+        c.erase(std::remove(c.begin(), c.end(), &obj), c.end());
+        obj.parent_ = nullptr;
+    }
+}
+
+void Engine::destroy(Behaviour& b) {
+    if (b.destroyed()) return;
+    if (b.enabledState_) {
+        b.enabledState_ = false;
+        b.onDisable();
+    }
+    if (b.awoken_) b.onDestroy();
+    b.life_->alive = false;
+    for (auto& [id, r] : impl_->routines)
+        if (r.owner == &b) r.dead = true;
+    impl_->sweepNeeded = true;
+}
+
+// Frees what was destroyed. Runs only at the end of a frame, when no behaviour's code is on the
+// stack, so an object destroyed (or a scene replaced) from inside a callback stays valid until then.
+void Engine::sweep() {
+    if (!impl_->sweepNeeded) return;
+    impl_->sweepNeeded = false;
+    auto deadB = [](Behaviour* b) { return b->destroyed(); };
+    auto& bs = impl_->behaviours;
+    bs.erase(std::remove_if(bs.begin(), bs.end(), deadB), bs.end());
+    auto& sq = impl_->startQueue;
+    sq.erase(std::remove_if(sq.begin(), sq.end(), deadB), sq.end());
+    auto& bp = impl_->buildPending;
+    bp.erase(std::remove_if(bp.begin(), bp.end(), deadB), bp.end());
+    for (auto it = impl_->calls.begin(); it != impl_->calls.end();)
+        it = (it->second.life && !it->second.life->alive) ? impl_->calls.erase(it) : std::next(it);
+    for (auto it = impl_->routines.begin(); it != impl_->routines.end();)
+        it = it->second.dead ? impl_->routines.erase(it) : std::next(it);
+    auto& roots = impl_->roots;
+    roots.erase(std::remove_if(roots.begin(), roots.end(), [](SceneObject* o) { return o->destroyed(); }),
+                roots.end());
+    for (auto& o : impl_->objects) {
+        if (o->destroyed()) continue;
+        auto& c = o->children_;
+        c.erase(std::remove_if(c.begin(), c.end(), [](SceneObject* k) { return k->destroyed(); }), c.end());
+        auto& own = o->behaviours_;
+        own.erase(std::remove_if(own.begin(), own.end(), [](auto& b) { return b->destroyed(); }), own.end());
+    }
+    // Destroyed objects are freed last, after no list points at them any more.
+    std::vector<std::unique_ptr<SceneObject>> dead;
+    auto& objs = impl_->objects;
+    auto keep = std::stable_partition(objs.begin(), objs.end(), [](auto& o) { return !o->destroyed(); });
+    std::move(keep, objs.end(), std::back_inserter(dead));
+    objs.erase(keep, objs.end());
+    for (auto& o : dead) o->children_.clear();
+}
+
+void Engine::makePersistent(SceneObject& obj) {
+    SceneObject& r = obj.root();
+    if (&r != &obj) log("makePersistent: " + obj.name() + " is not a root; its root " + r.name() + " is kept");
+    r.persistent_ = true;
+}
+
+std::vector<SceneObject*> Engine::roots() const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* r : impl_->roots)
+        if (!r->destroyed() && !r->persistent_) out.push_back(r);
+    for (SceneObject* r : impl_->roots)
+        if (!r->destroyed() && r->persistent_) out.push_back(r);
+    return out;
+}
+
+SceneObject* Engine::find(const std::string& name, bool includeInactive) {
+    for (SceneObject* r : roots()) {
+        if (!includeInactive && !r->activeSelf()) continue;
+        if (r->name() == name) return r;
+        if (SceneObject* f = r->find(name)) {
+            if (includeInactive || f->activeInHierarchy()) return f;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Behaviour*> Engine::liveBehaviours() const {
+    std::vector<Behaviour*> out;
+    for (Behaviour* b : impl_->behaviours)
+        if (!b->destroyed()) out.push_back(b);
+    return out;
+}
+
+// ---------------------------------------------------------------- scheduling
+
+void Behaviour::scheduleCall(const MemberKey& key, std::function<void()> call, float seconds) {
+    Engine& e = engine();
+    auto& impl = *e.impl_;
+    impl.calls[impl.nextCall++] = {e.time().time + static_cast<double>(seconds), this, life_, key, std::move(call)};
+}
+
+bool Behaviour::hasCall(const MemberKey& key) const {
+    for (auto& [id, c] : engine().impl_->calls)
+        if (c.target == this && c.key == key) return true;
+    return false;
+}
+
+void Behaviour::cancelCalls(const MemberKey& key) {
+    auto& calls = engine().impl_->calls;
+    for (auto it = calls.begin(); it != calls.end();)
+        it = (it->second.target == this && it->second.key == key) ? calls.erase(it) : std::next(it);
+}
+
+void Behaviour::cancelAllInvokes() {
+    auto& calls = engine().impl_->calls;
+    for (auto it = calls.begin(); it != calls.end();)
+        it = it->second.target == this ? calls.erase(it) : std::next(it);
+}
+
+int Engine::processTimer(double seconds, std::function<void()> fn) {
+    std::uint64_t id = impl_->nextCall++;
+    impl_->calls[id] = {time_.time + seconds, nullptr, nullptr, {}, std::move(fn)};
+    return static_cast<int>(id);
+}
+
+void Engine::cancelProcessTimer(int id) {
+    auto it = impl_->calls.find(static_cast<std::uint64_t>(id));
+    if (it != impl_->calls.end() && it->second.target == nullptr) impl_->calls.erase(it);
+}
+
+int Behaviour::startRoutine(Routine routine) {
+    Engine& e = engine();
+    if (destroyed() || !object().activeInHierarchy()) {
+        e.log("routine not started: " + object().name() + " is inactive");
+        return 0;
+    }
+    auto& impl = *e.impl_;
+    int id = impl.nextRoutine++;
+    Wait w = routine();
+    if (w.kind == Wait::Done || destroyed() || !object().activeInHierarchy()) return id;
+    Engine::Impl::RoutineRec rec{this, life_, std::move(routine), std::move(w)};
+    rec.resumeAt = e.time().time + rec.wait.seconds;
+    rec.lastFrame = e.time().frameCount;
+    impl.routines.emplace(id, std::move(rec));
+    return id;
+}
+
+void Behaviour::stopRoutine(int id) {
+    auto& rs = engine().impl_->routines;
+    auto it = rs.find(id);
+    if (it != rs.end() && it->second.owner == this) it->second.dead = true;
+}
+
+void Behaviour::stopAllRoutines() {
+    for (auto& [id, r] : engine().impl_->routines)
+        if (r.owner == this) r.dead = true;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::frame(float deltaTime, const InputFrame& input) {
+    inFrame_ = true;
+    // 1. time and input
+    time_.deltaTime = deltaTime;
+    time_.time += deltaTime;
+    ++time_.frameCount;
+    input_.set(input);
+    processUiInput();
+
+    // 2. pending starts
+    std::vector<Behaviour*> starts;
+    starts.swap(impl_->startQueue);
+    for (Behaviour* b : starts) {
+        if (b->destroyed()) continue;
+        b->startQueued_ = false;
+        if (b->enabledState_ && !b->started_) {
+            b->started_ = true;
+            b->start();
+        }
+    }
+
+    // 3. updates, in creation order; what is created now waits for the next frame
+    std::size_t count = impl_->behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = impl_->behaviours[i];
+        if (!b->destroyed() && b->enabledState_ && b->started_) b->update();
+    }
+
+    // 4. delayed calls that are due, earliest first; calls requested now wait for the next frame
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (auto& [id, c] : impl_->calls)
+        if (c.due <= time_.time + kTimeSlack) due.push_back({c.due, id});
+    std::sort(due.begin(), due.end());
+    for (auto& [when, id] : due) {
+        auto it = impl_->calls.find(id);
+        if (it == impl_->calls.end()) continue;  // cancelled meanwhile
+        Impl::Call call = std::move(it->second);
+        impl_->calls.erase(it);
+        if (call.life && !call.life->alive) continue;
+        call.fn();
+    }
+
+    // 5. routines whose wait is over (never twice in one frame)
+    std::vector<int> ids;
+    for (auto& [id, r] : impl_->routines) ids.push_back(id);
+    for (int id : ids) {
+        auto it = impl_->routines.find(id);
+        if (it == impl_->routines.end()) continue;
+        auto& r = it->second;
+        if (r.dead || !r.life->alive || !r.owner->object().activeInHierarchy()) {
+            r.dead = true;
+            continue;
+        }
+        if (r.lastFrame >= time_.frameCount) continue;
+        bool ready = false;
+        switch (r.wait.kind) {
+            case Wait::Frame: ready = true; break;
+            case Wait::Seconds: ready = r.resumeAt <= time_.time + kTimeSlack; break;
+            case Wait::Until: ready = r.wait.condition && r.wait.condition(); break;
+            case Wait::Done: ready = false; r.dead = true; break;
+        }
+        if (!ready) continue;
+        // The step may start or stop routines, so work on a moved-out copy of the step function.
+        Routine step = std::move(r.step);
+        Wait w = step();
+        auto again = impl_->routines.find(id);
+        if (again == impl_->routines.end()) continue;
+        auto& rr = again->second;
+        rr.step = std::move(step);
+        rr.lastFrame = time_.frameCount;
+        if (w.kind == Wait::Done) rr.dead = true;
+        rr.resumeAt = time_.time + w.seconds;
+        rr.wait = std::move(w);
+    }
+    for (auto it = impl_->routines.begin(); it != impl_->routines.end();)
+        it = it->second.dead ? impl_->routines.erase(it) : std::next(it);
+
+    // 6. scene load: a synchronous request wins over an asynchronous one
+    int load = impl_->pendingLoad;
+    std::shared_ptr<SceneLoad> async;
+    if (impl_->pendingAsync && time_.frameCount > impl_->asyncRequestFrame) {
+        async = std::move(impl_->pendingAsync);
+        if (load < 0) load = impl_->asyncIndex;
+    }
+    impl_->pendingLoad = -1;
+    inFrame_ = false;
+    sweep();
+    if (load >= 0) doLoad(load);
+    if (async) {
+        async->progress = 1;
+        async->isDone = true;
+    }
+}
+
+void Engine::applicationPause(bool paused) {
+    for (Behaviour* b : liveBehaviours())
+        if (!b->destroyed() && b->enabledState_) b->onApplicationPause(paused);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(const std::string& name, int buildIndex, SceneBuilder build) {
+    impl_->scenes[buildIndex] = {name, std::move(build)};
+}
+
+int Engine::sceneNameToIndex(const std::string& name) const {
+    for (auto& [index, s] : impl_->scenes)
+        if (s.name == name) return index;
+    return -1;
+}
+
+void Engine::loadScene(const std::string& name) {
+    int index = sceneNameToIndex(name);
+    if (index < 0) {
+        log("loadScene: no scene named " + name);
+        return;
+    }
+    loadScene(index);
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (!impl_->scenes.count(buildIndex)) {
+        log("loadScene: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    if (inFrame_)
+        impl_->pendingLoad = buildIndex;
+    else
+        doLoad(buildIndex);
+}
+
+std::shared_ptr<const SceneLoad> Engine::loadSceneAsync(const std::string& name) {
+    return loadSceneAsync(sceneNameToIndex(name));
+}
+
+std::shared_ptr<const SceneLoad> Engine::loadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneLoad>();
+    if (!impl_->scenes.count(buildIndex)) {
+        log("loadSceneAsync: no scene with build index " + std::to_string(buildIndex));
+        return op;
+    }
+    if (impl_->pendingAsync) impl_->pendingAsync->isDone = true;  // superseded
+    op->progress = 0.9f;
+    impl_->pendingAsync = op;
+    impl_->asyncIndex = buildIndex;
+    impl_->asyncRequestFrame = time_.frameCount;
+    return op;
+}
+
+void Engine::doLoad(int index) {
+    auto& scene = impl_->scenes.at(index);
+    for (SceneObject* r : roots())
+        if (!r->persistent_) destroyTree(*r);
+    activeScene_ = scene.name;
+    activeIndex_ = index;
+    {
+        BuildScope build(*this);
+        scene.build(*this);
+    }
+    auto listeners = impl_->loadedListeners;
+    for (auto& [id, fn] : listeners) fn(scene.name, index);
+}
+
+int Engine::onSceneLoaded(std::function<void(const std::string&, int)> fn) {
+    int id = impl_->nextListener++;
+    impl_->loadedListeners[id] = std::move(fn);
+    return id;
+}
+
+void Engine::removeSceneLoaded(int id) { impl_->loadedListeners.erase(id); }
+
+// ---------------------------------------------------------------- services
+
+Prefs& Engine::prefs() { return prefs_ ? *prefs_ : impl_->fallbackPrefs; }
+Haptics& Engine::haptics() { return haptics_ ? *haptics_ : impl_->fallbackHaptics; }
+Device& Engine::device() { return device_ ? *device_ : impl_->fallbackDevice; }
+AudioSystem& Engine::audio() { return impl_->audio; }
+
+// ---------------------------------------------------------------- UI input
+
+// A button is clicked by a press and a release over it, the release on the same button.
+void Engine::processUiInput() {
+    if (!input_.pointerPressed() && !input_.pointerReleased()) return;
+    auto buttonAt = [this](Vec2 p) -> Button* {
+        Graphic* g = uiHit(*this, p);
+        return g ? g->object().getInParent<Button>() : nullptr;
+    };
+    if (input_.pointerPressed()) {
+        Button* b = buttonAt(input_.pointerPosition());
+        impl_->pressedButton = b ? b->weak<Button>() : Weak<Button>();
+    }
+    if (input_.pointerReleased()) {
+        Button* pressed = impl_->pressedButton.get();
+        impl_->pressedButton.reset();
+        if (pressed && buttonAt(input_.pointerPosition()) == pressed && pressed->interactable &&
+            pressed->isActiveAndEnabled())
+            pressed->click();
+    }
+}
+
+}  // namespace qs

@@ -1,0 +1,64 @@
+#include "platform/engine.h"
+
+namespace qs {
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return !destroyed();
+}
+
+void SceneObject::setActive(bool on) {
+    if (active_ == on || destroyed()) return;
+    bool wasActive = activeInHierarchy();
+    active_ = on;
+    // Routines end with their object's activity, so a hidden object cannot animate back.
+    if (wasActive && !on) engine_->stopRoutinesOf(*this);
+    engine_->refreshActivation(*this);
+}
+
+SceneObject& SceneObject::root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+SceneObject* SceneObject::find(const std::string& name) {
+    for (SceneObject* c : children_) {
+        if (c->destroyed()) continue;
+        if (c->name_ == name) return c;
+        if (SceneObject* f = c->find(name)) return f;
+    }
+    return nullptr;
+}
+
+Vec3 SceneObject::position() const {
+    Vec3 p = local_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) p += o->local_;
+    return p;
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    local_ = parent_ ? world - parent_->position() : world;
+}
+
+void SceneObject::attach(std::unique_ptr<Behaviour> b) {
+    Behaviour& ref = *b;
+    ref.object_ = this;
+    behaviours_.push_back(std::move(b));
+    engine_->registerBehaviour(ref);
+}
+
+Engine& Behaviour::engine() const { return object_->engine(); }
+
+void Behaviour::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    engine().refreshBehaviour(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabledState_ && !destroyed(); }
+
+}  // namespace qs
