@@ -1,0 +1,51 @@
+#pragma once
+// The composition root: one running game. It owns the engine, provides the platform services a
+// backend hands it, creates the service objects and registers the scenes. Every backend (the
+// headless simulator, the desktop window, the web page) makes one Game and drives its engine.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace qs {
+
+class Prefs;
+class Device;
+class Haptics;
+
+struct GameOptions {
+    std::string dataDir;    // preference store and service logs; empty: the user's data folder
+    std::string levelsDir;  // level files; empty: the shipped content/levels
+    std::string remoteFile;  // the remote configuration the stand-in serves; empty: none
+    bool remoteOffline = false;
+    std::uint64_t seed = 1;
+    // Services a backend provides; null ones get the runtime's headless implementations.
+    Prefs* prefs = nullptr;
+    Device* device = nullptr;
+    Haptics* haptics = nullptr;
+};
+
+class Game {
+public:
+    explicit Game(GameOptions options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Registers the scenes, starts the service objects and loads the first scene.
+    void start();
+    Engine& engine() { return engine_; }
+    const GameOptions& options() const { return options_; }
+    // The log line of the last failure to start (no levels found, ...), empty when all is well.
+    const std::string& error() const { return error_; }
+
+private:
+    struct Impl;
+    GameOptions options_;
+    Engine engine_;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
+
+}  // namespace qs
