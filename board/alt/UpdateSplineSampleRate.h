@@ -1,0 +1,12 @@
+#pragma once
+// A sample rate a scene can set for its splines; nothing applies it yet.
+#include "platform/engine.h"
+
+namespace qs {
+
+class UpdateSplineSampleRate : public Behaviour {
+public:
+    int sampleRate = 0;
+};
+
+}  // namespace qs
