@@ -1,0 +1,32 @@
+#pragma once
+// Every key the game keeps in the preference store, with the default its readers use. All values
+// are ints. A status key is set only when it holds exactly StatusSet; anything else, a missing
+// key included, is unset. Run-time keys are a prefix followed directly by the decimal index.
+#include <string>
+
+namespace qs::PrefKeys {
+
+inline constexpr const char* Level = "level";                // zero-based current level
+inline constexpr int LevelDefault = 0;
+inline constexpr const char* LevelCheck = "levelCheck";      // hard-level marker cadence
+inline constexpr int LevelCheckDefault = 9;
+inline constexpr const char* IsSoundOn = "isSoundon";        // 1 on, 0 off
+inline constexpr const char* IsVibrationOn = "isvibrationon";  // 1 on, 0 off
+inline constexpr int SwitchDefault = 1;
+inline constexpr const char* SelectedSkin = "SelectedSkin";  // index of the selected line skin
+inline constexpr const char* BgSkin = "bgSkin";              // index of the selected background
+inline constexpr int SelectionDefault = 0;
+inline constexpr const char* FirstTime = "firtime";          // line-skin shop initialised: 1
+inline constexpr const char* FirstTimeBg = "firtimebg";      // background shop initialised: 1
+inline constexpr int FirstTimeDefault = 0;
+
+inline constexpr int StatusSet = 10;
+inline constexpr int StatusDefault = 0;
+inline bool isStatusSet(int stored) { return stored == StatusSet; }
+
+inline std::string SkinUnlocked(int index) { return "SkinUnlocked" + std::to_string(index); }
+inline std::string BgSkinUnlocked(int index) { return "bgSkinUnlocked" + std::to_string(index); }
+// Written by both shops with their own button indices, so they share keys; never read.
+inline std::string ClaimStatus(int index) { return "claimstt" + std::to_string(index); }
+
+}  // namespace qs::PrefKeys

@@ -1,0 +1,71 @@
+#include "services/PrefListner.h"
+
+#include "services/AppPreferences.h"
+
+namespace qs {
+
+std::shared_ptr<BridgeObject> PrefListner::plexaInitializer;
+std::shared_ptr<BridgeObject> PrefListner::mActivity;
+bool PrefListner::initialised_;
+
+struct PrefListnerReset {
+    static void initialValues() {
+        PrefListner::plexaInitializer.reset();
+        PrefListner::mActivity.reset();
+        PrefListner::initialised_ = false;
+    }
+};
+
+namespace {
+[[maybe_unused]] const bool registered =
+    (PrefListnerReset::initialValues(), registerStaticReset(PrefListnerReset::initialValues), true);
+}
+
+// First use: clear the object, fetch the activity, ask the factory, then the one-time marker.
+BridgeObject* PrefListner::ready(Engine& engine) {
+    if (!initialised_) {
+        initialised_ = true;
+        plexaInitializer.reset();
+        CompanionBridge* bridge = engine.service<CompanionBridge>();
+        mActivity = bridge ? bridge->currentActivity() : nullptr;
+        if (bridge) plexaInitializer = bridge->callStaticObject(ClassName, "getInstance", {BridgeArg::of(mActivity)});
+        if (!plexaInitializer) engine.log("PrefListner: companion library absent");
+        if (AppPreferences::GetInt(engine, MarkerKey, 0) == 0) {
+            AppPreferences::SetInt(engine, MarkerKey, 1);
+            AppPreferences::Save(engine);
+        }
+    }
+    return plexaInitializer.get();
+}
+
+void PrefListner::reportScene(Engine& engine) {
+    BridgeObject* p = ready(engine);
+    if (!p) {
+        engine.log("PrefListner: companion absent; CurrentLoadedScene skipped");
+        return;
+    }
+    p->call("CurrentLoadedScene", {BridgeArg::of(mActivity), BridgeArg::of(engine.activeSceneName()),
+                                   BridgeArg::of(std::string(LevelText)), BridgeArg::of(std::string(LevelText))});
+}
+
+void PrefListner::StartListening(Engine& engine) {
+    if (ready(engine)) reportScene(engine);
+    Engine* e = &engine;
+    engine.onSceneLoaded([e](const std::string& scene, int mode) { OnLevelFinishedLoading(*e, scene, mode); });
+}
+
+void PrefListner::OnLevelFinishedLoading(Engine& engine, const std::string& /*scene*/, int /*mode*/) {
+    reportScene(engine);
+}
+
+void PrefListner::SetHandler(Engine& engine) {
+    if (BridgeObject* p = ready(engine)) p->call("SetHandler", {BridgeArg::of(mActivity)});
+    else engine.log("PrefListner: companion absent; SetHandler skipped");
+}
+
+void PrefListner::UpdateWaitTime(Engine& engine, std::int64_t waitTime) {
+    if (BridgeObject* p = ready(engine)) p->call("updateWaitTime", {BridgeArg::int64(waitTime)});
+    else engine.log("PrefListner: companion absent; updateWaitTime skipped");
+}
+
+}  // namespace qs
