@@ -133,8 +133,10 @@ private:
     mutable int meshSides_ = 0;
 };
 
-// Builds the mesh of the part [from, to] of a spline; what Tube::mesh() caches.
+// Builds the mesh of the part [from, to] of a spline; what Tube::mesh() caches. The second form
+// reuses the buffers of `out`.
 Mesh buildTubeMesh(const Spline& spline, double from, double to, float radius, int sides);
+void buildTubeMesh(const Spline& spline, double from, double to, float radius, int sides, Mesh& out);
 
 // One spline end meeting a junction: the tube and the index of its control point there.
 struct SplineConnection {

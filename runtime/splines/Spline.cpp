@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/splines.h"
+#include "runtime/splines/SplineCache.h"
+
+namespace qs {
+
+Spline::Spline() = default;
+Spline::Spline(std::vector<Vec3> points, SplineKind kind, bool closed)
+    : points_(std::move(points)), kind_(kind), closed_(closed) {}
+Spline::Spline(const Spline& o) : points_(o.points_), kind_(o.kind_), closed_(o.closed_), version_(o.version_) {}
+Spline& Spline::operator=(const Spline& o) {
+    if (this != &o) {
+        points_ = o.points_;
+        kind_ = o.kind_;
+        closed_ = o.closed_;
+        // A new shape for whoever watched this spline, even if the other one had fewer changes.
+        version_ = std::max(version_, o.version_) + 1;
+        cacheVersion_ = 0;
+    }
+    return *this;
+}
+Spline::Spline(Spline&&) noexcept = default;
+Spline& Spline::operator=(Spline&& o) noexcept {
+    if (this != &o) {
+        std::uint64_t v = std::max(version_, o.version_) + 1;
+        points_ = std::move(o.points_);
+        kind_ = o.kind_;
+        closed_ = o.closed_;
+        cache_ = std::move(o.cache_);
+        cacheVersion_ = cache_ && o.cacheVersion_ == o.version_ ? v : 0;
+        version_ = v;
+    }
+    return *this;
+}
+Spline::~Spline() = default;
+
+Vec3 Spline::point(int i) const {
+    return i >= 0 && i < pointCount() ? points_[static_cast<std::size_t>(i)] : Vec3{};
+}
+void Spline::setPoints(std::vector<Vec3> points) {
+    points_ = std::move(points);
+    ++version_;
+}
+void Spline::setPoint(int i, Vec3 p) {
+    if (i < 0 || i >= pointCount()) return;
+    points_[static_cast<std::size_t>(i)] = p;
+    ++version_;
+}
+void Spline::addPoint(Vec3 p) {
+    points_.push_back(p);
+    ++version_;
+}
+void Spline::setPointCount(int n) {
+    n = std::max(0, n);
+    Vec3 fill = points_.empty() ? Vec3{} : points_.back();
+    points_.resize(static_cast<std::size_t>(n), fill);
+    ++version_;
+}
+void Spline::setKind(SplineKind k) {
+    if (k == kind_) return;
+    kind_ = k;
+    ++version_;
+}
+void Spline::setClosed(bool c) {
+    if (c == closed_) return;
+    closed_ = c;
+    ++version_;
+}
+
+const SplineCache& Spline::cache() const {
+    if (!cache_) cache_ = std::make_unique<SplineCache>();
+    if (cacheVersion_ != version_) {
+        cache_->build(points_, kind_, closed_);
+        cacheVersion_ = version_;
+    }
+    return *cache_;
+}
+
+double Spline::length() const { return cache().total; }
+
+double Spline::length(double fromPercent, double toPercent) const {
+    double a = std::clamp(fromPercent, 0.0, 1.0), b = std::clamp(toPercent, 0.0, 1.0);
+    return std::abs(b - a) * length();
+}
+
+namespace {
+double clampPercent(double p) { return std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0); }
+}  // namespace
+
+Vec3 Spline::position(double percent) const {
+    const SplineCache& c = cache();
+    if (c.segments.empty()) return points_.empty() ? Vec3{} : points_.front();
+    int seg;
+    double t;
+    c.locate(clampPercent(percent) * c.total, seg, t);
+    return c.segments[static_cast<std::size_t>(seg)].curve.at(t).f();
+}
+
+Vec3 Spline::tangent(double percent) const {
+    const SplineCache& c = cache();
+    if (c.segments.empty() || c.total <= 0) return {};
+    int seg;
+    double t;
+    c.locate(clampPercent(percent) * c.total, seg, t);
+    const Cubic& cu = c.segments[static_cast<std::size_t>(seg)].curve;
+    D3 v = cu.velocity(t);
+    if (norm2(v) < 1e-24) v = cu.at(std::min(1.0, t + 1e-3)) - cu.at(std::max(0.0, t - 1e-3));
+    return normalized(v.f());
+}
+
+double Spline::nearestPercent(Vec3 p) const {
+    const SplineCache& c = cache();
+    if (c.total <= 0) return 0;
+    return std::clamp(c.nearestLength(D3(p)) / c.total, 0.0, 1.0);
+}
+
+double Spline::pointPercent(int i) const {
+    const SplineCache& c = cache();
+    if (i < 0 || i >= pointCount() || c.total <= 0) return 0;
+    return c.pointLength[static_cast<std::size_t>(i)] / c.total;
+}
+
+namespace {
+
+D3 unitOr(D3 v, D3 fallback) {
+    double l = std::sqrt(norm2(v));
+    return l > 1e-300 ? v * (1 / l) : fallback;
+}
+
+double angleBetween(D3 a, D3 b) { return std::acos(std::clamp(dot(a, b), -1.0, 1.0)); }
+
+D3 slerp(D3 a, D3 b, double f) {
+    double ang = angleBetween(a, b);
+    if (ang < 1e-9) return a;
+    double s = std::sin(ang);
+    if (s < 1e-9) {
+        // Opposite directions: turn through any perpendicular.
+        D3 axis = std::abs(a.z) < 0.9 ? D3{0, 0, 1} : D3{1, 0, 0};
+        D3 perp = unitOr(axis - a * dot(axis, a), D3{0, 1, 0});
+        return unitOr(a * std::cos(ang * f) + perp * std::sin(ang * f), a);
+    }
+    return unitOr(a * (std::sin((1 - f) * ang) / s) + b * (std::sin(f * ang) / s), a);
+}
+
+}  // namespace
+
+std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent, float maxTurnDegrees) const {
+    std::vector<Sample> out;
+    const SplineCache& c = cache();
+    double from = clampPercent(fromPercent), to = clampPercent(toPercent);
+    if (from >= to || c.total <= 0) return out;
+    const double maxTurn = std::max(0.5, static_cast<double>(maxTurnDegrees)) * M_PI / 180;
+    const double sFrom = from * c.total, sTo = to * c.total;
+
+    D3 lastTangent;
+    double turned = 0;  // turning accumulated since the last emitted sample
+    bool any = false;
+    auto emit = [&](D3 p, D3 tan, double s) {
+        out.push_back({p.f(), tan.f(), std::clamp(s / c.total, from, to)});
+        lastTangent = tan;
+        turned = 0;
+        any = true;
+    };
+
+    int seg0;
+    double t0;
+    c.locate(sFrom, seg0, t0);
+    int seg1;
+    double t1;
+    c.locate(sTo, seg1, t1);
+
+    for (int si = seg0; si <= seg1; ++si) {
+        const SplineSegment& seg = c.segments[static_cast<std::size_t>(si)];
+        if (seg.length <= 0) continue;
+        double ta = si == seg0 ? t0 : 0, tb = si == seg1 ? t1 : 1;
+        if (tb <= ta && !(si == seg0 && si == seg1)) continue;
+        D3 startTan = unitOr(seg.curve.velocity(ta), unitOr(seg.curve.c, D3{1, 0, 0}));
+        if (!any) {
+            emit(seg.curve.at(ta), startTan, si == seg0 ? sFrom : seg.start);
+        } else {
+            // A joint between segments: a fan of rings at the same point where the direction jumps.
+            double jump = angleBetween(lastTangent, startTan);
+            if (jump > maxTurn) {
+                D3 from3 = lastTangent;
+                int steps = static_cast<int>(std::ceil(jump / maxTurn));
+                for (int k = 1; k <= steps; ++k) emit(seg.curve.at(ta), slerp(from3, startTan, double(k) / steps), seg.start);
+            }
+        }
+        // Candidates: the sub-interval ends inside (ta, tb), then tb; each gap split further where
+        // the curve turns faster than maxTurn.
+        std::vector<double> ts;
+        for (int k = 0; k < seg.subCount; ++k) {
+            double te = c.subs[static_cast<std::size_t>(seg.firstSub + k)].t1;
+            if (te > ta && te < tb) ts.push_back(te);
+        }
+        ts.push_back(tb);
+        double prevT = ta;
+        D3 prevTan = startTan;
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            double te = ts[i];
+            D3 endTan = unitOr(seg.curve.velocity(te), prevTan);
+            double turn = angleBetween(prevTan, endTan);
+            int pieces = std::max(1, static_cast<int>(std::ceil(turn / maxTurn)));
+            for (int k = 1; k <= pieces; ++k) {
+                double t = prevT + (te - prevT) * k / pieces;
+                D3 tan = unitOr(seg.curve.velocity(t), prevTan);
+                turned += angleBetween(prevTan, tan);
+                prevTan = tan;
+                bool last = si == seg1 && i + 1 == ts.size() && k == pieces;
+                bool joint = i + 1 == ts.size() && k == pieces;  // a control point
+                if (last || joint || turned >= maxTurn * 0.999) {
+                    double s = last ? sTo : (joint ? seg.start + seg.length : c.lengthAt(si, t));
+                    emit(seg.curve.at(t), tan, s);
+                }
+            }
+            prevT = te;
+        }
+    }
+    if (out.size() == 1) out.push_back(out.front());  // a sliver: two rings at one place
+    return out;
+}
+
+std::vector<Vec3> Spline::polyline(float tolerance) const {
+    std::vector<Vec3> out;
+    const SplineCache& c = cache();
+    if (c.segments.empty()) {
+        if (!points_.empty()) out.push_back(points_.front());
+        return out;
+    }
+    double tol = std::max(1e-6, static_cast<double>(tolerance));
+    out.push_back(c.segments.front().curve.at(0).f());
+    for (const SplineSegment& seg : c.segments) {
+        int pieces = 1;
+        if (!seg.straight) {
+            double acc = std::max(std::sqrt(norm2(seg.curve.acceleration(0))), std::sqrt(norm2(seg.curve.acceleration(1))));
+            pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(acc / (8 * tol)))), 1, 256);
+        }
+        for (int k = 1; k <= pieces; ++k) out.push_back(seg.curve.at(double(k) / pieces).f());
+    }
+    return out;
+}
+
+}  // namespace qs
