@@ -1,0 +1,61 @@
+#pragma once
+// Draws the current tube under the finger and decides when it is complete; then declares the
+// figure won, or fails the stroke when the tube leads into a dead end.
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/splines.h"
+#include "platform/ui.h"
+
+namespace qs {
+
+class selectNearestJoint;
+class refScript;
+class LevelScript;
+
+class DrawTubeOnDemand : public Behaviour {
+public:
+    Tube* _tube = nullptr;           // the current tube; none when idle
+    Tube* _tube_previous = nullptr;  // the last completed tube (or the stroke's first)
+    selectNearestJoint* nearTube = nullptr;
+    refScript* _tube_previous_refScript = nullptr;
+    bool _previousWasFront = false;  // the last completed tube was drawn forward
+    refScript* tempRefScript = nullptr;  // record of _tube
+    std::vector<Tube*> splinescheck;     // every tube; the win test reads it
+    SplineProjector* projector = nullptr;
+    LevelScript* scriptLevel = nullptr;  // set at start
+    bool front = false;    // drawn forward: clip from 0 to the finger
+    bool reverse = false;  // drawn backward: clip from the finger to 1
+    std::vector<Image*> localuis;  // set at start: LevelManager::uis
+    bool once = false;             // the current tube's direction is fixed
+    float percentage = 0;          // drawn share of the current tube from its start, 0..100
+    bool startNextfrom1 = false;   // direction for the next delay() once firstTap is set
+    bool isWorking = false;
+    bool winCheck = false;  // every tube is complete
+    bool isloose = false;   // working flag of the dead-end test
+    bool firstTap = false;  // the stroke has had a completion or a switch
+    bool firstCheck = false;  // at least one tube completed in this stroke
+    // The current stroke has already failed (or none has started): a release changes nothing.
+    bool tapingCheck = true;
+
+    void start() override;
+    void update() override;
+
+    // Fixes the direction of the current tube.
+    void delay();
+    void changePrevious();
+    // The reset after a failed stroke.
+    void levelFailed();
+
+    // A tube counts as drawn once the finger has covered this share of it.
+    static constexpr float kCompleteForward = 85;
+    static constexpr float kCompleteBackward = 15;
+    static constexpr float kHalf = 50;
+
+private:
+    void complete(bool forward, float total);
+    void setUiRaycast(bool on);
+    void resetState();
+};
+
+}  // namespace qs

@@ -1,0 +1,16 @@
+#pragma once
+// Keeps the pencil (LevelManager::projectoor) on the figure's projector, at the tip of the line
+// being drawn.
+#include "platform/engine.h"
+
+namespace qs {
+
+class PencilFollower : public Behaviour {
+public:
+    SceneObject* startingPos = nullptr;  // set at start: the pencil itself; not read afterwards
+
+    void start() override;
+    void update() override;
+};
+
+}  // namespace qs

@@ -1,0 +1,27 @@
+#pragma once
+// The pointer probe: while the pointer is held, finds the tube under the finger and hands it to
+// the junction rules.
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+
+namespace qs {
+
+class selectNearestJoint;
+
+class cloesethit : public Behaviour {
+public:
+    std::string targetTag = "nonode";  // only shapes on objects with this tag are candidates
+    float radius = 5;                  // of the sphere sweep, world units
+    SceneObject* refCollider = nullptr;  // the object of the last tube found
+    selectNearestJoint* nearestPoint = nullptr;
+
+    void update() override;
+
+private:
+    Weak<Camera> camera_;  // the main camera, looked up again once it is gone
+};
+
+}  // namespace qs
