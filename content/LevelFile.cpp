@@ -1,0 +1,455 @@
+#include "content/LevelFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace qs {
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string fileNameOf(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    return name.empty() ? path : name;
+}
+
+std::string member(const std::string& base, std::string_view key) {
+    return base.empty() ? std::string(key) : base + "." + std::string(key);
+}
+
+std::string element(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
+
+std::string found(const Json& v) {
+    std::string type = v.type_name();
+    bool vowel = !type.empty() && std::string_view("aeiou").find(type[0]) != std::string_view::npos;
+    return std::string("found ") + (vowel ? "an " : "a ") + type;
+}
+
+// Finds where the text stops being JSON. Only used once the fast parse has said it is not.
+class ErrorLocator : public nlohmann::json_sax<Json> {
+public:
+    std::size_t position = 0;
+    std::string detail;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t pos, const std::string& token, const nlohmann::detail::exception&) override {
+        position = pos;
+        detail = token;
+        return false;
+    }
+};
+
+std::string syntaxMessage(std::string_view text) {
+    ErrorLocator locator;
+    Json::sax_parse(text, &locator, nlohmann::json::input_format_t::json, false);
+    std::size_t pos = std::min(locator.position, text.size());
+    int line = 1, column = 1;
+    // The position counts the offending character itself; report the column it sits in.
+    for (std::size_t i = 0; i + 1 < pos; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    std::string msg = "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+    if (!locator.detail.empty() && locator.detail.size() <= 40) msg += " (near '" + locator.detail + "')";
+    return msg;
+}
+
+// Reads one parsed document into LevelData, stopping at the first problem.
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    std::optional<LevelError> error;
+
+    bool fail(const std::string& field, std::string what) {
+        if (!error) error = LevelError{file_, field, std::move(what)};
+        return false;
+    }
+
+    bool onlyKeys(const Json& obj, const std::string& field, std::initializer_list<std::string_view> keys) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (std::find(keys.begin(), keys.end(), std::string_view(it.key())) == keys.end())
+                return fail(member(field, it.key()), "unknown field");
+        }
+        return true;
+    }
+
+    const Json* find(const Json& obj, std::string_view key) {
+        auto it = obj.find(key);
+        return it == obj.end() ? nullptr : &*it;
+    }
+
+    const Json* require(const Json& obj, const std::string& field, std::string_view key) {
+        const Json* v = find(obj, key);
+        if (!v) fail(member(field, key), "missing");
+        return v;
+    }
+
+    bool number(const Json& v, const std::string& field, float& out) {
+        if (!v.is_number()) return fail(field, "not a number (" + found(v) + ")");
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return fail(field, "number out of range");
+        out = static_cast<float>(d);
+        return true;
+    }
+
+    bool boolean(const Json& v, const std::string& field, bool& out) {
+        if (!v.is_boolean()) return fail(field, "not true or false (" + found(v) + ")");
+        out = v.get<bool>();
+        return true;
+    }
+
+    bool tubeIndex(const Json& v, const std::string& field, std::size_t tubeCount, int& out) {
+        if (!v.is_number_integer()) return fail(field, "not a tube index (" + found(v) + ")");
+        bool negative = v.is_number_unsigned() ? false : v.get<std::int64_t>() < 0;
+        std::uint64_t i = negative ? 0 : v.get<std::uint64_t>();
+        if (negative || i >= tubeCount) {
+            std::string shown = negative ? std::to_string(v.get<std::int64_t>()) : std::to_string(i);
+            return fail(field, "index " + shown + " out of range (" + std::to_string(tubeCount) +
+                                   (tubeCount == 1 ? " tube)" : " tubes)"));
+        }
+        out = static_cast<int>(i);
+        return true;
+    }
+
+    bool point(const Json& v, const std::string& field, Vec3& out) {
+        if (!v.is_array() || v.size() < 2 || v.size() > 3)
+            return fail(field, "expected [x, y] or [x, y, z] (" + found(v) + (v.is_array() ? " of " + std::to_string(v.size()) : "") + ")");
+        float c[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            if (!number(v[k], element(field, k), c[k])) return false;
+        }
+        out = {c[0], c[1], c[2]};
+        return true;
+    }
+
+    bool points(const Json& v, const std::string& field, std::size_t least, std::vector<Vec3>& out) {
+        if (!v.is_array()) return fail(field, "not a list of points (" + found(v) + ")");
+        if (v.size() < least) {
+            return fail(field, std::to_string(v.size()) + (v.size() == 1 ? " point" : " points") +
+                                   "; needs at least " + std::to_string(least));
+        }
+        out.resize(v.size());
+        for (std::size_t j = 0; j < v.size(); ++j) {
+            if (!point(v[j], element(field, j), out[j])) return false;
+        }
+        bool allSame = std::all_of(out.begin(), out.end(), [&](const Vec3& p) { return p == out.front(); });
+        if (allSame) return fail(field, "every point is the same, so it has no length");
+        return true;
+    }
+
+    // A {tube, comingFromOne} record: a stored neighbour or a hint step.
+    bool step(const Json& v, const std::string& field, std::size_t tubeCount, int& tube, bool& comingFromOne) {
+        if (!v.is_object()) return fail(field, "expected {\"tube\": i, \"comingFromOne\": b} (" + found(v) + ")");
+        if (!onlyKeys(v, field, {"tube", "comingFromOne"})) return false;
+        const Json* t = require(v, field, "tube");
+        if (!t || !tubeIndex(*t, member(field, "tube"), tubeCount, tube)) return false;
+        const Json* c = require(v, field, "comingFromOne");
+        return c && boolean(*c, member(field, "comingFromOne"), comingFromOne);
+    }
+
+    bool neighbours(const Json& tube, const std::string& field, std::string_view key, std::size_t tubeCount,
+                    std::vector<NeighbourData>& out) {
+        const Json* list = find(tube, key);
+        if (!list) return true;  // not assigned yet: the authoring tool fills it
+        std::string f = member(field, key);
+        if (!list->is_array()) return fail(f, "not a list (" + found(*list) + ")");
+        out.resize(list->size());
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            if (!step((*list)[k], element(f, k), tubeCount, out[k].tube, out[k].comingFromOne)) return false;
+        }
+        return true;
+    }
+
+    bool tube(const Json& v, const std::string& field, std::size_t tubeCount, TubeData& out) {
+        if (!v.is_object()) return fail(field, "not a tube object (" + found(v) + ")");
+        if (!onlyKeys(v, field, {"kind", "closed", "radius", "points", "toStartFromZero", "toStartFromOne"}))
+            return false;
+        const Json* kind = require(v, field, "kind");
+        if (!kind) return false;
+        if (!kind->is_string()) return fail(member(field, "kind"), "not a string (" + found(*kind) + ")");
+        std::string k = kind->get<std::string>();
+        if (k == "linear") {
+            out.kind = SplineKind::Linear;
+        } else if (k == "catmullrom") {
+            out.kind = SplineKind::CatmullRom;
+        } else {
+            return fail(member(field, "kind"), "unknown kind \"" + k + "\" (linear or catmullrom)");
+        }
+        if (const Json* closed = find(v, "closed")) {
+            if (!boolean(*closed, member(field, "closed"), out.closed)) return false;
+        }
+        if (const Json* radius = find(v, "radius")) {
+            if (!number(*radius, member(field, "radius"), out.radius)) return false;
+            if (!(out.radius > 0)) {
+                std::ostringstream got;
+                got << out.radius;
+                return fail(member(field, "radius"), "must be above 0 (got " + got.str() + ")");
+            }
+        }
+        const Json* pts = require(v, field, "points");
+        // A closed curve of two points would run out and back over itself.
+        if (!pts || !points(*pts, member(field, "points"), out.closed ? 3 : 2, out.points)) return false;
+        return neighbours(v, field, "toStartFromZero", tubeCount, out.toStartFromZero) &&
+               neighbours(v, field, "toStartFromOne", tubeCount, out.toStartFromOne);
+    }
+
+    bool level(const Json& doc, LevelData& out) {
+        if (!doc.is_object()) return fail("", "not a level object (" + found(doc) + ")");
+        if (!onlyKeys(doc, "", {"format", "title", "tubes", "hint", "tutorial"})) return false;
+
+        const Json* format = require(doc, "", "format");
+        if (!format) return false;
+        if (!format->is_number_integer()) return fail("format", "not a version number (" + found(*format) + ")");
+        if (format->get<std::int64_t>() != kLevelFormatVersion) {
+            return fail("format", "unknown format version " + format->dump() + " (this build reads " +
+                                      std::to_string(kLevelFormatVersion) + ")");
+        }
+        if (const Json* title = find(doc, "title")) {
+            if (!title->is_string()) return fail("title", "not a string (" + found(*title) + ")");
+            out.title = title->get<std::string>();
+        }
+
+        const Json* tubes = require(doc, "", "tubes");
+        if (!tubes) return false;
+        if (!tubes->is_array()) return fail("tubes", "not a list of tubes (" + found(*tubes) + ")");
+        if (tubes->empty()) return fail("tubes", "no tubes");
+        const std::size_t count = tubes->size();
+        out.tubes.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!tube((*tubes)[i], element("tubes", i), count, out.tubes[i])) return false;
+        }
+
+        if (const Json* hint = find(doc, "hint")) {
+            if (!hint->is_array()) return fail("hint", "not a list of steps (" + found(*hint) + ")");
+            out.hint.resize(hint->size());
+            for (std::size_t k = 0; k < hint->size(); ++k) {
+                if (!step((*hint)[k], element("hint", k), count, out.hint[k].tube, out.hint[k].comingFromOne))
+                    return false;
+            }
+        }
+
+        if (const Json* tutorial = find(doc, "tutorial")) {
+            if (!tutorial->is_object()) return fail("tutorial", "not an object (" + found(*tutorial) + ")");
+            if (!onlyKeys(*tutorial, "tutorial", {"guides"})) return false;
+            const Json* guides = require(*tutorial, "tutorial", "guides");
+            if (!guides) return false;
+            if (!guides->is_array()) return fail("tutorial.guides", "not a list of paths (" + found(*guides) + ")");
+            out.tutorial = true;
+            out.guides.resize(guides->size());
+            for (std::size_t g = 0; g < guides->size(); ++g) {
+                if (!points((*guides)[g], element("tutorial.guides", g), 2, out.guides[g])) return false;
+            }
+            // The tutorial hand follows one guide per hint step; a missing one has no defined path.
+            if (out.guides.size() != out.hint.size()) {
+                return fail("tutorial.guides", std::to_string(out.guides.size()) + " guide paths for " +
+                                                   std::to_string(out.hint.size()) + " hint steps");
+            }
+        }
+        return true;
+    }
+
+private:
+    std::string file_;
+};
+
+// Shortest text that reads back as the same float; no "-0".
+std::string formatNumber(float v) {
+    if (v == 0) return "0";
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+std::string formatPoint(const Vec3& p) {
+    std::string s = "[" + formatNumber(p.x) + ", " + formatNumber(p.y);
+    if (p.z != 0) s += ", " + formatNumber(p.z);
+    return s + "]";
+}
+
+std::string formatPoints(const std::vector<Vec3>& pts) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < pts.size(); ++i) s += (i ? ", " : "") + formatPoint(pts[i]);
+    return s + "]";
+}
+
+std::string formatStep(int tube, bool comingFromOne) {
+    return "{\"tube\": " + std::to_string(tube) + ", \"comingFromOne\": " + (comingFromOne ? "true" : "false") + "}";
+}
+
+std::string formatNeighbours(const std::vector<NeighbourData>& list) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + formatStep(list[i].tube, list[i].comingFromOne);
+    return s + "]";
+}
+
+}  // namespace
+
+std::string LevelError::message() const {
+    if (field.empty()) return file + ": " + what;
+    return file + ": " + field + ": " + what;
+}
+
+LevelLoad parseLevel(std::string_view text, const std::string& fileName) {
+    LevelLoad load;
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        load.error = LevelError{fileName, "", syntaxMessage(text)};
+        return load;
+    }
+    Reader reader(fileName);
+    LevelData data;
+    data.file = fileName;
+    if (!reader.level(doc, data)) {
+        load.error = reader.error;
+        return load;
+    }
+    load.level = std::move(data);
+    return load;
+}
+
+LevelLoad loadLevelFile(const std::string& path) {
+    const std::string name = fileNameOf(path);
+    LevelLoad load;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        load.error = LevelError{name, "", "no such file"};
+        return load;
+    }
+    auto size = fs::file_size(path, ec);
+    if (ec || size > kMaxLevelFileBytes) {
+        load.error = LevelError{name, "", ec ? "cannot read its size" : "larger than a level file can be"};
+        return load;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        load.error = LevelError{name, "", "cannot be read"};
+        return load;
+    }
+    return parseLevel(text, name);
+}
+
+std::string writeLevel(const LevelData& level) {
+    std::ostringstream out;
+    out << "{\n";
+    out << "  \"format\": " << kLevelFormatVersion << ",\n";
+    out << "  \"title\": " << Json(level.title).dump() << ",\n";
+    out << "  \"tubes\": [\n";
+    for (std::size_t i = 0; i < level.tubes.size(); ++i) {
+        const TubeData& t = level.tubes[i];
+        out << "    {\n";
+        out << "      \"kind\": \"" << (t.kind == SplineKind::Linear ? "linear" : "catmullrom") << "\",\n";
+        out << "      \"closed\": " << (t.closed ? "true" : "false") << ",\n";
+        out << "      \"radius\": " << formatNumber(t.radius) << ",\n";
+        out << "      \"points\": " << formatPoints(t.points) << ",\n";
+        out << "      \"toStartFromZero\": " << formatNeighbours(t.toStartFromZero) << ",\n";
+        out << "      \"toStartFromOne\": " << formatNeighbours(t.toStartFromOne) << "\n";
+        out << "    }" << (i + 1 < level.tubes.size() ? "," : "") << "\n";
+    }
+    out << "  ],\n";
+    out << "  \"hint\": [";
+    for (std::size_t k = 0; k < level.hint.size(); ++k) {
+        out << (k ? ",\n    " : "\n    ") << formatStep(level.hint[k].tube, level.hint[k].comingFromOne);
+    }
+    out << (level.hint.empty() ? "]" : "\n  ]");
+    if (level.tutorial) {
+        out << ",\n  \"tutorial\": {\n    \"guides\": [";
+        for (std::size_t g = 0; g < level.guides.size(); ++g) {
+            out << (g ? ",\n      " : "\n      ") << formatPoints(level.guides[g]);
+        }
+        out << (level.guides.empty() ? "]" : "\n    ]") << "\n  }";
+    }
+    out << "\n}\n";
+    return out.str();
+}
+
+bool saveLevelFile(const LevelData& level, const std::string& path, std::string* error) {
+    auto failWith = [&](const std::string& what) {
+        if (error) *error = fileNameOf(path) + ": " + what;
+        return false;
+    };
+    const std::string text = writeLevel(level);
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return failWith("cannot be written");
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return failWith("cannot be written");
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return failWith("cannot be replaced (" + ec.message() + ")");
+    }
+    return true;
+}
+
+LevelFolder loadLevelFolder(const std::string& dir) {
+    LevelFolder folder;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        folder.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
+        return folder;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::path& p = it->path();
+        if (p.extension() == ".json") files.push_back(p);
+    }
+    if (ec) {
+        folder.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
+        return folder;
+    }
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    if (files.empty()) folder.errors.push_back({dir, "", "no level files (*.json)"});
+    for (const fs::path& p : files) {
+        LevelLoad load = loadLevelFile(p.string());
+        if (load.ok()) {
+            folder.levels.push_back(std::move(load.level));
+        } else {
+            folder.errors.push_back(*load.error);
+        }
+    }
+    return folder;
+}
+
+}  // namespace qs

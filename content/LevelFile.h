@@ -1,0 +1,54 @@
+#pragma once
+// Level files: one JSON file per figure in content/levels/. Reading never throws; a malformed or
+// inconsistent file gives an error value naming the file and the field. Writing produces the
+// same stable, pretty layout every time, so files written by the authoring tool diff cleanly.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/LevelData.h"
+
+namespace qs {
+
+// The one format version this build reads and writes.
+inline constexpr int kLevelFormatVersion = 1;
+// Level files are a few kilobytes; anything far bigger is not a level.
+inline constexpr std::size_t kMaxLevelFileBytes = 4u << 20;
+
+struct LevelError {
+    std::string file;   // file name only, e.g. "level03.json"
+    std::string field;  // path of the field, e.g. "tubes[2].toStartFromOne[0].tube"; empty: the file
+    std::string what;   // what is wrong with it
+    // "level03.json: tubes[2].radius: must be above 0 (got -1)"
+    std::string message() const;
+};
+
+struct LevelLoad {
+    LevelData level;
+    std::optional<LevelError> error;  // set when the file was rejected; `level` is then empty
+    bool ok() const { return !error.has_value(); }
+};
+
+// Parses the text of a level file; `fileName` names it in messages and fills LevelData::file.
+LevelLoad parseLevel(std::string_view text, const std::string& fileName);
+// Reads and parses one file; messages name the file by its file name.
+LevelLoad loadLevelFile(const std::string& path);
+
+// The file text of a level: fixed key order, two-space indent, points and lists on one line.
+std::string writeLevel(const LevelData& level);
+// Writes the file through a temporary beside it, so a failed write leaves the old file whole.
+// Returns false with a message in `error` when it could not.
+bool saveLevelFile(const LevelData& level, const std::string& path, std::string* error);
+
+struct LevelFolder {
+    std::vector<LevelData> levels;   // every file that loaded, in file-name order
+    std::vector<LevelError> errors;  // one per file that did not (or one for the folder itself)
+    bool ok() const { return errors.empty(); }
+};
+
+// Loads every *.json file of `dir` in file-name order. A bad file is reported in `errors`, never
+// skipped in silence; a folder that is missing or holds no level file is an error too.
+LevelFolder loadLevelFolder(const std::string& dir);
+
+}  // namespace qs
