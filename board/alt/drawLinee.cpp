@@ -21,11 +21,11 @@ void drawLinee::update() {
     const Input& in = engine().input();
     // Without both splines there is nothing to draw on or into.
     if (baseSpline && drawingSpline) {
-        if (in.pointerPressed())
-            startStroke();
-        else if (in.pointerReleased())
+        // A press and a release can fall in one frame: the stroke then starts and ends at once.
+        if (in.pointerPressed()) startStroke();
+        if (in.pointerReleased())
             isDrawing = false;
-        else if (isDrawing)
+        else if (!in.pointerPressed() && isDrawing)
             drawAlongSpline();
     }
 }

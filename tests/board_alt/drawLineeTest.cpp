@@ -107,6 +107,19 @@ TEST(drawLinee, NewPressStartsAFreshStrokeInOneTube) {
     EXPECT_EQ(s.tubesOnDrawing()[0]->spline.pointCount(), 1);
 }
 
+TEST(drawLinee, ATapWithinOneFrameLeavesNoStrokeRunning) {
+    DrawScene s;
+    Vec2 at = s.w.screen({-2, 0, 0});
+    s.w.backend.input().pointerDown(at);
+    s.w.backend.input().pointerUp(at);
+    s.w.backend.step();
+    EXPECT_FALSE(s.draw->isDrawing);
+    EXPECT_EQ(s.tubesOnDrawing().size(), 1u);
+    s.w.backend.input().pointerMove(s.w.screen({1, 0, 0}));
+    s.w.backend.step();
+    EXPECT_TRUE(s.draw->positions.empty());
+}
+
 TEST(drawLinee, CancelStopsTheStrokeAndForgetsItsPoints) {
     DrawScene s;
     s.w.press({-2, 0, 0});
