@@ -304,7 +304,8 @@ std::string describeNeighbours(const std::vector<NeighbourData>& list) {
     return s + "]";
 }
 
-std::vector<FigureProblem> compareNeighbours(const LevelData& level, const std::vector<TubeNeighbours>& expected) {
+std::vector<FigureProblem> compareNeighbours(const LevelData& level, const std::vector<TubeNeighbours>& expected,
+                                             const std::string& source) {
     std::vector<FigureProblem> problems;
     auto same = [](const std::vector<NeighbourData>& a, const std::vector<NeighbourData>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NeighbourData& x, const NeighbourData& y) {
@@ -318,11 +319,11 @@ std::vector<FigureProblem> compareNeighbours(const LevelData& level, const std::
         const std::string field = tubeField(static_cast<int>(t));
         if (!same(tube.toStartFromZero, want.toStartFromZero)) {
             problems.push_back({field + ".toStartFromZero", "stored " + describeNeighbours(tube.toStartFromZero) +
-                                                                " but should be " + describeNeighbours(want.toStartFromZero)});
+                                                                " but " + source + " gives " + describeNeighbours(want.toStartFromZero)});
         }
         if (!same(tube.toStartFromOne, want.toStartFromOne)) {
             problems.push_back({field + ".toStartFromOne", "stored " + describeNeighbours(tube.toStartFromOne) +
-                                                               " but should be " + describeNeighbours(want.toStartFromOne)});
+                                                               " but " + source + " gives " + describeNeighbours(want.toStartFromOne)});
         }
     }
     return problems;

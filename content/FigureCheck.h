@@ -95,8 +95,10 @@ struct FigureProblem {
 // connected figure with zero or two junctions of odd degree, a stroke that draws it, and a hint
 // that is a valid stroke (forward only on a tutorial figure, whose player reveals forward).
 std::vector<FigureProblem> checkFigure(const LevelData& level);
-// Only the comparison of the stored lists with `expected`, per tube and end.
-std::vector<FigureProblem> compareNeighbours(const LevelData& level, const std::vector<TubeNeighbours>& expected);
+// Only the comparison of the stored lists with `expected`, per tube and end; `source` names
+// where `expected` came from in the messages ("stored [] but the geometry gives [...]").
+std::vector<FigureProblem> compareNeighbours(const LevelData& level, const std::vector<TubeNeighbours>& expected,
+                                             const std::string& source = "the geometry");
 
 // "[1 from one, 3 from zero]"-style text of a list, for messages.
 std::string describeNeighbours(const std::vector<NeighbourData>& list);

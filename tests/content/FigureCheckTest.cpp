@@ -13,7 +13,7 @@ using test::tube;
 
 std::string lists(const std::vector<NeighbourData>& l) { return describeNeighbours(l); }
 
-TEST(Neighbours, JoinOnlyStrictlyUnderOneTenth) {
+TEST(FigureNeighbours, JoinOnlyStrictlyUnderOneTenth) {
     struct Row {
         float gap;
         bool joined;
@@ -29,7 +29,7 @@ TEST(Neighbours, JoinOnlyStrictlyUnderOneTenth) {
     }
 }
 
-TEST(Neighbours, ThreeWayJunctionListsTheOtherTwoInNodeOrder) {
+TEST(FigureNeighbours, ThreeWayJunctionListsTheOtherTwoInNodeOrder) {
     // Tube 1 ends at the junction; tubes 0 and 2 start there.
     LevelData l = figure({
         tube({{0, 0, 0}, {1, 0, 0}}),
@@ -45,7 +45,7 @@ TEST(Neighbours, ThreeWayJunctionListsTheOtherTwoInNodeOrder) {
     EXPECT_EQ(lists(n[2].toStartFromOne), "[]");
 }
 
-TEST(Neighbours, ALoopListsItselfThroughItsOppositeEnd) {
+TEST(FigureNeighbours, ALoopListsItselfThroughItsOppositeEnd) {
     // Closed, and open with its last point on its first: both have coinciding ends.
     for (bool closed : {true, false}) {
         SCOPED_TRACE(closed ? "closed" : "open, ends on each other");
@@ -64,7 +64,7 @@ TEST(Neighbours, ALoopListsItselfThroughItsOppositeEnd) {
     }
 }
 
-TEST(Neighbours, AssignReplacesWhatWasStored) {
+TEST(FigureNeighbours, AssignReplacesWhatWasStored) {
     LevelData l = figure({tube({{0, 0, 0}, {1, 0, 0}}), tube({{1, 0, 0}, {2, 0, 0}})});
     l.tubes[0].toStartFromZero = {{1, true}, {1, true}};
     assignNeighbours(l);
@@ -74,7 +74,7 @@ TEST(Neighbours, AssignReplacesWhatWasStored) {
     EXPECT_EQ(lists(l.tubes[1].toStartFromZero), "[{0, false}]");
 }
 
-TEST(Junctions, OddDegreeCountAndConnectivity) {
+TEST(FigureJunctions, OddDegreeCountAndConnectivity) {
     struct Row {
         const char* name;
         LevelData level;
@@ -104,7 +104,7 @@ TEST(Junctions, OddDegreeCountAndConnectivity) {
     EXPECT_EQ(star[0].ends[2], (TubeEnd{2, 1}));
 }
 
-TEST(Stroke, FoundStrokeStartsAtAnOddJunctionAndReplays) {
+TEST(FigureStroke, FoundStrokeStartsAtAnOddJunctionAndReplays) {
     LevelData l = test::squareWithDiagonal();
     assignNeighbours(l);
     std::optional<std::vector<StrokeStep>> stroke = findStroke(l);
@@ -118,7 +118,7 @@ TEST(Stroke, FoundStrokeStartsAtAnOddJunctionAndReplays) {
     EXPECT_EQ(findStroke(l), stroke);  // deterministic
 }
 
-TEST(Stroke, NoneWhereTheListsOrTheShapeForbidOne) {
+TEST(FigureStroke, NoneWhereTheListsOrTheShapeForbidOne) {
     LevelData star = figure({tube({{0, 0, 0}, {1, 0, 0}}), tube({{0, 0, 0}, {0, 1, 0}}), tube({{-1, 0, 0}, {0, 0, 0}})});
     assignNeighbours(star);
     EXPECT_FALSE(findStroke(star).has_value());
@@ -130,7 +130,7 @@ TEST(Stroke, NoneWhereTheListsOrTheShapeForbidOne) {
     ASSERT_TRUE(findStroke(single).has_value());
 }
 
-TEST(Stroke, ReplayNamesTheFirstBadStep) {
+TEST(FigureStroke, ReplayNamesTheFirstBadStep) {
     // 0: (0,0)->(1,0), 1: (1,0)->(2,0), 2: (2,0)->(1,0) curving above: 1 and 2 form a loop at x=1..2.
     LevelData l = figure({
         tube({{0, 0, 0}, {1, 0, 0}}),
@@ -168,7 +168,7 @@ TEST(Stroke, ReplayNamesTheFirstBadStep) {
     }
 }
 
-TEST(Stroke, AJunctionListingATubeTwiceEntersItByTheFirstEntry) {
+TEST(FigureStroke, AJunctionListingATubeTwiceEntersItByTheFirstEntry) {
     // A closed loop on the end of a tail: the tail's exit list names the loop twice, forward
     // first, so the game always enters the loop forward.
     LevelData l = figure({tube({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, SplineKind::Linear, true), tube({{0, 0, 0}, {-1, 0, 0}})});
@@ -179,7 +179,7 @@ TEST(Stroke, AJunctionListingATubeTwiceEntersItByTheFirstEntry) {
     EXPECT_EQ(p->step, 1);
 }
 
-TEST(Hint, StepsRevealBackwardTubesFromTheirEnd) {
+TEST(FigureHint, StepsRevealBackwardTubesFromTheirEnd) {
     std::vector<StrokeStep> stroke = {{3, true}, {1, false}};
     std::vector<HintStepData> hint = hintFromStroke(stroke);
     ASSERT_EQ(hint.size(), 2u);
@@ -188,13 +188,13 @@ TEST(Hint, StepsRevealBackwardTubesFromTheirEnd) {
     EXPECT_EQ(strokeFromHint(hint), stroke);
 }
 
-TEST(Check, AnAuthoredFigurePasses) {
+TEST(FigureCheck, AnAuthoredFigurePasses) {
     LevelData l = test::authored(test::squareWithDiagonal());
     std::vector<FigureProblem> p = checkFigure(l);
     for (const FigureProblem& f : p) ADD_FAILURE() << f.field << ": " << f.what;
 }
 
-TEST(Check, NamesEachFault) {
+TEST(FigureCheck, NamesEachFault) {
     struct Row {
         const char* name;
         std::function<void(LevelData&)> breakIt;
@@ -203,7 +203,7 @@ TEST(Check, NamesEachFault) {
     };
     const Row rows[] = {
         {"stale list", [](LevelData& l) { l.tubes[1].toStartFromOne.clear(); }, "tubes[1].toStartFromOne",
-         "stored [] but should be [{2, true}, {4, false}]"},
+         "stored [] but the geometry gives [{2, true}, {4, false}]"},
         {"joined ends apart a little",
          [](LevelData& l) { l.tubes[1].points[0] = {1.05f, -1, 0}; assignNeighbours(l); }, "tubes[0].points[1]",
          "joined ends must coincide exactly"},

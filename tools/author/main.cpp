@@ -1,13 +1,16 @@
 // quillstroke-author: the level-authoring tool.
 //   check FILE...   prints "FILE: OK" or every problem of each level; exit 1 on any problem
-//   assign FILE...  rebuilds each level's stored neighbour lists from its geometry and writes it back
+//   assign FILE...  rebuilds each level's stored neighbour lists the way the game's authoring
+//                   operations do (in a headless scene) and writes them back
 //   hint FILE...    finds a stroke that draws each level and writes it back as the hint
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "content/FigureCheck.h"
 #include "content/LevelFile.h"
+#include "content/SceneNeighbours.h"
 
 namespace {
 
@@ -37,11 +40,20 @@ bool save(const LevelData& level, const std::string& path) {
     return false;
 }
 
+void print(const LevelData& level, const std::vector<FigureProblem>& problems) {
+    for (const FigureProblem& p : problems) std::cout << level.file << ": " << p.field << ": " << p.what << "\n";
+}
+
 bool check(const std::string& path) {
     LevelData level;
     if (!load(path, level)) return false;
     std::vector<FigureProblem> problems = checkFigure(level);
-    for (const FigureProblem& p : problems) std::cout << level.file << ": " << p.field << ": " << p.what << "\n";
+    // The stored lists must also be what the game's own refAssign builds in a scene.
+    SceneLists scene = sceneNeighbours(level);
+    problems.insert(problems.end(), scene.problems.begin(), scene.problems.end());
+    std::vector<FigureProblem> differ = compareNeighbours(level, scene.lists, "the scene's refAssign");
+    problems.insert(problems.end(), differ.begin(), differ.end());
+    print(level, problems);
     if (problems.empty()) std::cout << level.file << ": OK\n";
     return problems.empty();
 }
@@ -49,8 +61,25 @@ bool check(const std::string& path) {
 bool assign(const std::string& path) {
     LevelData level;
     if (!load(path, level)) return false;
-    bool stale = !compareNeighbours(level, computeNeighbours(level)).empty();
-    assignNeighbours(level);
+    SceneLists scene = sceneNeighbours(level);
+    if (!scene.problems.empty()) {
+        print(level, scene.problems);
+        return false;
+    }
+    // The scene and the pure computation must agree, or one of them is wrong: write nothing.
+    LevelData computed = level;
+    assignNeighbours(computed);
+    std::vector<FigureProblem> disagree = compareNeighbours(computed, scene.lists, "the scene's refAssign");
+    if (!disagree.empty()) {
+        print(level, disagree);
+        std::cout << level.file << ": the scene and the geometry disagree; nothing written\n";
+        return false;
+    }
+    bool stale = !compareNeighbours(level, scene.lists).empty();
+    for (std::size_t t = 0; t < level.tubes.size(); ++t) {
+        level.tubes[t].toStartFromZero = scene.lists[t].toStartFromZero;
+        level.tubes[t].toStartFromOne = scene.lists[t].toStartFromOne;
+    }
     if (!save(level, path)) return false;
     std::cout << level.file << ": " << (stale ? "stored lists rebuilt" : "stored lists already up to date") << "\n";
     return true;
