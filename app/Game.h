@@ -3,8 +3,10 @@
 // backend hands it, creates the service objects and registers the scenes. Every backend (the
 // headless simulator, the desktop window, the web page) makes one Game and drives its engine.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -13,12 +15,15 @@ namespace qs {
 class Prefs;
 class Device;
 class Haptics;
+class Tube;
+struct LevelData;
 
 struct GameOptions {
     std::string dataDir;    // preference store and service logs; empty: the user's data folder
     std::string levelsDir;  // level files; empty: the shipped content/levels
     std::string remoteFile;  // the remote configuration the stand-in serves; empty: none
     bool remoteOffline = false;
+    std::string buildSettings;  // the build's settings file; empty: the shipped one
     std::uint64_t seed = 1;
     // Services a backend provides; null ones get the runtime's headless implementations.
     Prefs* prefs = nullptr;
@@ -37,6 +42,18 @@ public:
     void start();
     Engine& engine() { return engine_; }
     const GameOptions& options() const { return options_; }
+    // The figure on screen: its level data (null outside a level scene) and its tubes in order.
+    const LevelData* currentLevel() const;
+    std::vector<Tube*> figureTubes();
+    int levelCount() const;
+
+    // Every call that reaches an outside service: service, event name, parameters as JSON text.
+    using ServiceListener = std::function<void(const std::string&, const std::string&, const std::string&)>;
+    void onServiceEvent(ServiceListener listener);
+    // Acts on the advert on screen as a player would: "reward", "close", "fail" or "paid".
+    // False when no advert is showing.
+    bool advert(const std::string& action);
+
     // The log line of the last failure to start (no levels found, ...), empty when all is well.
     const std::string& error() const { return error_; }
 

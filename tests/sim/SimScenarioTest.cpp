@@ -1,0 +1,116 @@
+// Every shipped figure played through the simulator: solved by its hint, and failed by lifting
+// the finger half-way, with the red flash and the reset 0.5 s later.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "runtime/prefs/FilePrefs.h"
+#include "tools/sim/Simulator.h"
+
+namespace qs {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kLevels = fs::path(QS_SOURCE_DIR) / "content" / "levels";
+
+struct SimRun {
+    std::vector<Json> lines;
+    int exitCode = 0;
+    std::vector<Json> of(const std::string& kind) const {
+        std::vector<Json> out;
+        for (auto& l : lines)
+            if (l.value("kind", "") == kind) out.push_back(l);
+        return out;
+    }
+};
+
+// Runs a script on a fresh data folder whose store holds `level`.
+SimRun simulate(int level, const std::string& script) {
+    fs::path data = fs::temp_directory_path() / ("qs-sim-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                                 std::to_string(level) + "-" + std::to_string(std::hash<std::string>{}(script)));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    {
+        FilePrefs store((data / "prefs.bin").string());
+        store.setInt("level", level);
+    }
+    std::ostringstream out;
+    SimRun run;
+    {
+        SimOptions o;
+        o.dataDir = data.string();
+        Simulator sim(o, out);
+        run.exitCode = sim.run(script);
+    }
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+        Json j = Json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << line;
+        if (!j.is_discarded()) run.lines.push_back(j);
+    }
+    fs::remove_all(data);
+    return run;
+}
+
+std::vector<int> shippedLevels() {
+    std::vector<int> out;
+    for (int i = 0; fs::exists(kLevels / (std::string(i < 10 ? "level0" : "level") + std::to_string(i) + ".json")); ++i)
+        out.push_back(i);
+    return out;
+}
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, SolveWins) {
+    SimRun run = simulate(GetParam(), "solve\nframes 2\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    auto states = run.of("state");
+    ASSERT_EQ(states.size(), 1u);
+    const Json& s = states[0];
+    ASSERT_FALSE(s["tubes"].empty());
+    for (auto& t : s["tubes"]) {
+        EXPECT_TRUE(t["completed"].get<bool>()) << t.dump();
+        EXPECT_EQ(t["material"], "green");
+    }
+    EXPECT_FALSE(s["objects"]["projectoor"].get<bool>());  // the pencil hides on a win
+    EXPECT_FLOAT_EQ(s["sliders"]["levelBar"].get<float>(), 1.0f);
+}
+
+TEST_P(EveryLevel, LiftingHalfWayFailsFlashesRedAndResets) {
+    SimRun run = simulate(GetParam(), "drag-tube 0 0.03 0.5 12\nup\ndump\nwait 0.5\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    auto states = run.of("state");
+    ASSERT_EQ(states.size(), 2u);
+    for (auto& t : states[0]["tubes"]) EXPECT_EQ(t["material"], "red");
+    for (auto& t : states[1]["tubes"]) {
+        EXPECT_EQ(t["material"], "line0");
+        EXPECT_FALSE(t["completed"].get<bool>());
+        EXPECT_GE(t["from"].get<double>(), t["to"].get<double>()) << "nothing shown";
+    }
+    EXPECT_EQ(states[1]["sliders"]["levelBar"].get<float>(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::ValuesIn(shippedLevels()));
+
+TEST(SimContract, BadLineIsAnErrorAndTheEndLineCarriesTheStore) {
+    SimRun run = simulate(1, "pref isSoundon 0\nfly away\n");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.of("error").size(), 1u);
+    auto ends = run.of("end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["prefs"]["isSoundon"], 0);
+    auto prefs = run.of("pref");
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs.back()["key"], "isSoundon");
+    for (auto& l : run.lines) {
+        EXPECT_TRUE(l.contains("frame"));
+        EXPECT_TRUE(l.contains("time"));
+    }
+}
+
+}  // namespace
+}  // namespace qs
