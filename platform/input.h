@@ -8,6 +8,9 @@ namespace qs {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The few keys the game reacts to (desktop keyboards).
+enum class Key { Space, Escape };
+
 struct Touch {
     int id = 0;
     Vec2 position;  // screen pixels, origin at the lower left
@@ -21,6 +24,7 @@ struct InputFrame {
     bool released = false;  // went up during this frame
     Vec2 position;          // screen pixels, origin at the lower left
     std::vector<Touch> touches;
+    std::vector<Key> keysPressed;  // went down during this frame
 };
 
 class Input {
@@ -31,6 +35,11 @@ public:
     Vec2 pointerPosition() const { return frame_.position; }
     int touchCount() const { return static_cast<int>(frame_.touches.size()); }
     const Touch& touch(int i) const { return frame_.touches.at(static_cast<std::size_t>(i)); }
+    bool keyPressed(Key k) const {
+        for (Key p : frame_.keysPressed)
+            if (p == k) return true;
+        return false;
+    }
     const InputFrame& frame() const { return frame_; }
     void set(const InputFrame& f) { frame_ = f; }
 
@@ -49,6 +58,7 @@ public:
     void fingerDown(int id, Vec2 p);
     void fingerMove(int id, Vec2 p);
     void fingerUp(int id);
+    void keyDown(Key k) { keys_.push_back(k); }
     // The frame to hand to the engine; clears the edges for the next one.
     InputFrame sample();
     bool down() const { return down_; }
@@ -64,6 +74,7 @@ private:
     Vec2 pos_;
     bool primaryMoved_ = false;
     std::vector<Finger> fingers_;
+    std::vector<Key> keys_;
 };
 
 }  // namespace qs

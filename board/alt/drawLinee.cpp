@@ -28,6 +28,7 @@ void drawLinee::update() {
         else if (!in.pointerPressed() && isDrawing)
             drawAlongSpline();
     }
+    if (in.keyPressed(Key::Space)) cancelDrawing();
 }
 
 void drawLinee::startStroke() {

@@ -59,6 +59,7 @@ InputFrame InputSampler::sample() {
             phase = g.moved ? TouchPhase::Moved : TouchPhase::Stationary;
         f.touches.push_back({g.id, g.pos, phase});
     }
+    f.keysPressed.swap(keys_);
     pressed_ = released_ = primaryMoved_ = false;
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
                                   [](const Finger& g) { return g.phase == TouchPhase::Ended; }),

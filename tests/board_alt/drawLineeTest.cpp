@@ -120,11 +120,13 @@ TEST(drawLinee, ATapWithinOneFrameLeavesNoStrokeRunning) {
     EXPECT_TRUE(s.draw->positions.empty());
 }
 
-TEST(drawLinee, CancelStopsTheStrokeAndForgetsItsPoints) {
+TEST(drawLinee, SpaceKeyStopsTheStrokeAndForgetsItsPoints) {
     DrawScene s;
     s.w.press({-2, 0, 0});
     s.w.moveTo({-1, 0, 0});
-    s.draw->cancelDrawing();
+    ASSERT_FALSE(s.draw->positions.empty());
+    s.w.backend.input().keyDown(Key::Space);
+    s.w.backend.step();
     EXPECT_FALSE(s.draw->isDrawing);
     EXPECT_TRUE(s.draw->positions.empty());
     s.w.moveTo({1, 0, 0});
