@@ -133,7 +133,7 @@ BuiltLevel buildLevel(Engine& engine, const LevelData& data, const LevelBuildOpt
     SceneObject& controller = engine.create("controller", &root);
     selectNearestJoint& stroke = controller.add<selectNearestJoint>();
     cloesethit& probe = controller.add<cloesethit>();
-    probe.setEnabled(false);  // a press enables it
+    probe.radius = options.probeRadius;
     SceneObject& drawerObj = engine.create("drawer", &root);
     DrawTubeOnDemand& drawer = drawerObj.add<DrawTubeOnDemand>();
 

@@ -27,6 +27,8 @@ struct LevelBuildOptions {
     Material line{"line0", {0.2f, 0.6f, 1.0f, 1}};  // the drawn line
     Material red{"red", {0.9f, 0.15f, 0.15f, 1}};     // after a failed stroke
     Material green{"green", {0.2f, 0.85f, 0.3f, 1}};  // after a win
+    // Reach of the probe around the finger, world units: about a fingertip on a phone.
+    float probeRadius = 1;
     // A faint full copy of every tube under the drawn line, so the figure shows before it is drawn.
     bool outline = true;
     Material outlineMaterial{"outline", {0.45f, 0.45f, 0.5f, 0.6f}};

@@ -35,3 +35,180 @@ TEST_F(Board, DrawingTheWholeFigureWins) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+TEST_F(Board, LiftingHalfWayFailsShowsRedAndResetsHalfASecondLater) {
+    build(zigzag());
+    pressOn(0, 0.0);
+    draw(0, 0.0, 1.0);
+    draw(1, 0.0, 0.5);
+    ASSERT_TRUE(tube(0).IsCompleted);
+    ASSERT_GT(bar().value(), 0.3f);
+    release();
+
+    EXPECT_TRUE(allMaterial("red"));
+    EXPECT_EQ(manager().count, 1);
+    EXPECT_EQ(haptics.pulses, 1);
+    EXPECT_TRUE(manager().particleSound->mute);
+    EXPECT_FLOAT_EQ(manager().particleSound->volume, 0);
+    EXPECT_FALSE(pencil().activeSelf());
+    EXPECT_FLOAT_EQ(bar().value(), 0);
+    EXPECT_TRUE(drawer().tapingCheck);
+    EXPECT_EQ(drawer()._tube, nullptr);
+    EXPECT_EQ(pencil().position(), scene.figure.projector->object().position());
+    for (Image* img : manager().uis) EXPECT_TRUE(img->raycastTarget);
+    EXPECT_NE(scene.camera->object().position(), (Vec3{0, 0, -10}));  // the jolt has begun
+
+    backend.run(29);  // still red, the drawn part still shown, just before the half second
+    EXPECT_TRUE(allMaterial("red"));
+    EXPECT_FALSE(tube(0).showsNothing());
+    backend.step();
+    EXPECT_TRUE(allMaterial("line0"));
+    EXPECT_TRUE(allUndrawn());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(record(i).isCompleted) << i;
+        EXPECT_EQ(tube(i).object().tag(), "nonode") << i;
+    }
+    EXPECT_FLOAT_EQ(bar().value(), 0);
+
+    // A new stroke starts from nothing and counts from 0.
+    backend.runFor(1.0);
+    pressOn(0, 0.0);
+    draw(0, 0.0, 0.5);
+    EXPECT_NEAR(bar().value(), 0.5f * 4 / level().totalLength, 0.01f);
+}
+
+TEST_F(Board, ResetTakesTheSkinSelectedAtThatMoment) {
+    build(zigzag());
+    pressOn(0, 0.0);
+    draw(0, 0.0, 0.4);
+    release();
+    engine.prefs().setInt("SelectedSkin", 3);
+    backend.runFor(0.5);
+    EXPECT_TRUE(allMaterial("line3"));
+}
+
+TEST_F(Board, VibrationSwitchGatesTheHapticPulse) {
+    for (int vibration : {1, 0}) {
+        Engine e;
+        HeadlessBackend b(e);
+        CountingHaptics h;
+        e.setHaptics(&h);
+        e.prefs().setInt("isvibrationon", vibration);
+        LevelData d = zigzag();
+        LevelSceneParts parts = buildLevelScene(e, d);
+        b.step();
+        b.press(parts.camera->worldToScreen(parts.figure.tubes[0]->worldPosition(0.2)));
+        b.run(5);
+        b.release();
+        EXPECT_EQ(h.pulses, vibration) << vibration;
+        EXPECT_EQ(parts.manager->count, 1) << vibration;  // failed and red either way
+        EXPECT_EQ(parts.figure.tubes[0]->object().get<MeshRenderer>()->material.name, "red");
+    }
+}
+
+TEST_F(Board, TapsThatDrawNothingNeverFail) {
+    build(zigzag());
+    backend.tap(screen({0, 3.5f, 0}));  // before anything was drawn
+    EXPECT_EQ(manager().count, 0);
+
+    pressOn(0, 0.1);
+    draw(0, 0.1, 0.3);
+    release();
+    ASSERT_EQ(manager().count, 1);
+    backend.runFor(1.0);
+    backend.tap(screen({0, 3.5f, 0}));  // after a failure, before a new tube is drawn
+    backend.tap(screen({0, -3.5f, 0}));
+    EXPECT_EQ(manager().count, 1);
+    EXPECT_EQ(haptics.pulses, 1);
+}
+
+TEST_F(Board, SecondFingerFailsOnceWhileBothStayDown) {
+    build(zigzag());
+    pressOn(0, 0.0);
+    draw(0, 0.0, 0.5);
+    backend.input().fingerDown(1, screen({1, -1, 0}));
+    backend.step();
+    EXPECT_EQ(manager().count, 1);
+    EXPECT_TRUE(allMaterial("red"));
+    backend.input().fingerMove(1, screen({1.5f, -1, 0}));
+    dragAlong(0, 0.5, 0.9, 30);
+    backend.run(30);
+    backend.input().fingerUp(1);
+    release();
+    EXPECT_EQ(manager().count, 1);
+    EXPECT_EQ(haptics.pulses, 1);
+    EXPECT_TRUE(allUndrawn());  // nothing was drawn after the failure
+}
+
+TEST_F(Board, PressOnTheScreensImagesNeitherStartsNorFails) {
+    build(zigzag());
+    Image& img = *manager().uis[0];
+    backend.press(img.screenRect().center());
+    backend.run(5);
+    release();
+    EXPECT_TRUE(allUndrawn());
+    EXPECT_EQ(manager().count, 0);
+
+    // After a failure the probe is off until a press off the screen's images turns it on, so
+    // sliding from an image onto the figure draws nothing.
+    pressOn(0, 0.0);
+    draw(0, 0.0, 0.3);
+    release();
+    ASSERT_EQ(manager().count, 1);
+    backend.runFor(1.0);
+    backend.press(img.screenRect().center());
+    backend.run(3);
+    dragAlong(0, 0.0, 0.6);
+    release();
+    EXPECT_TRUE(allUndrawn());
+    EXPECT_EQ(manager().count, 1);
+}
+
+TEST_F(Board, ReleaseOverTheScreensImagesWhileDrawingFails) {
+    build(zigzag());
+    pressOn(0, 0.0);
+    draw(0, 0.0, 0.4);
+    Image& img = *manager().uis[2];
+    EXPECT_FALSE(img.raycastTarget);  // switched off while a tube is drawn
+    backend.moveTo(img.screenRect().center());
+    release();
+    EXPECT_EQ(manager().count, 1);
+    EXPECT_TRUE(img.raycastTarget);
+}
+
+// A press during the red flash is ignored: the stroke it would begin could not survive the
+// pending reset, which empties every tube and clears every completion flag.
+TEST_F(Board, PressDuringTheRedFlashIsIgnored) {
+    build(zigzag());
+    pressOn(0, 0.0);
+    draw(0, 0.0, 0.5);
+    release();
+    ASSERT_EQ(manager().count, 1);
+
+    backend.run(6);  // 0.1 s into the flash
+    ASSERT_TRUE(stroke().resetPending());
+    backend.press(onTube(0, 0.0));
+    backend.run(3);
+    dragAlong(0, 0.0, 1.0, 20);  // runs past the reset with the finger down
+    ASSERT_FALSE(stroke().resetPending());
+    EXPECT_TRUE(allUndrawn());
+    EXPECT_EQ(drawer()._tube, nullptr);
+    EXPECT_FALSE(pencil().activeSelf());
+    release();
+    EXPECT_EQ(manager().count, 1);  // the ignored press did not start a stroke to fail
+
+    // The next press after the reset draws and wins normally.
+    backend.runFor(1.0);
+    pressOn(0, 0.0);
+    draw(0, 0.0, 1.0);
+    draw(1, 0.0, 1.0);
+    draw(2, 0.0, 1.0);
+    EXPECT_TRUE(drawer().winCheck);
+    EXPECT_TRUE(allMaterial("green"));
+}
+
+}  // namespace
+}  // namespace qs::test
