@@ -1,0 +1,229 @@
+#include "runtime/prefs/FilePrefs.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/prefs/PrefsCodec.h"
+
+namespace qs {
+
+namespace {
+
+std::string errnoText() { return std::strerror(errno); }
+
+enum class ReadState { Missing, Damaged, Good };
+
+struct ReadResult {
+    ReadState state = ReadState::Missing;
+    std::string why;
+    std::map<std::string, int> values;
+};
+
+ReadResult readStore(const std::string& path) {
+    ReadResult r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return r;
+        r.state = ReadState::Damaged;
+        r.why = "cannot open: " + errnoText();
+        return r;
+    }
+    r.state = ReadState::Damaged;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.why = "cannot stat: " + errnoText();
+    } else if (!S_ISREG(st.st_mode)) {
+        r.why = "not a regular file";
+    } else if (st.st_size > FilePrefs::kMaxFileBytes) {
+        r.why = "file too large, " + std::to_string(st.st_size) + " bytes";
+    } else {
+        // Read to the end rather than trusting the size, in case the file changed meanwhile;
+        // one byte past the limit is enough to know it is too large.
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t got = 0;
+        bool failed = false;
+        for (;;) {
+            if (got == bytes.size()) {
+                if (bytes.size() > static_cast<std::size_t>(FilePrefs::kMaxFileBytes)) break;
+                bytes.resize(bytes.size() * 2);
+            }
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r.why = "cannot read: " + errnoText();
+                failed = true;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (!failed) {
+            if (got > static_cast<std::size_t>(FilePrefs::kMaxFileBytes)) {
+                r.why = "file too large";
+            } else {
+                DecodedPrefs d = decodePrefs(bytes.data(), got);
+                if (d.ok) {
+                    r.state = ReadState::Good;
+                    r.values = std::move(d.values);
+                } else {
+                    r.why = d.error;
+                }
+            }
+        }
+    }
+    ::close(fd);
+    return r;
+}
+
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool fsyncDir(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+FilePrefs::FilePrefs(std::string storePath, Logger log)
+    : storePath_(std::move(storePath)), log_(std::move(log)) {
+    const std::string suffix = ".bin";
+    if (storePath_.size() > suffix.size() &&
+        storePath_.compare(storePath_.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        backupPath_ = storePath_.substr(0, storePath_.size() - suffix.size()) + ".bak";
+    } else {
+        backupPath_ = storePath_ + ".bak";
+    }
+    tempPath_ = storePath_ + ".tmp";
+    backupTempPath_ = backupPath_ + ".tmp";
+    const auto slash = storePath_.find_last_of('/');
+    dirPath_ = slash == std::string::npos ? "." : slash == 0 ? "/" : storePath_.substr(0, slash);
+    load();
+}
+
+void FilePrefs::say(const std::string& line) const {
+    if (log_) log_(line);
+}
+
+void FilePrefs::step(WriteStep s) const {
+    if (stepHook_) stepHook_(s);
+}
+
+void FilePrefs::load() {
+    ReadResult store = readStore(storePath_);
+    if (store.state == ReadState::Good) {
+        values_ = std::move(store.values);
+        storeGood_ = true;
+        say("prefs: loaded " + storePath_);
+        return;
+    }
+    const std::string first =
+        store.state == ReadState::Missing ? "prefs: no store" : "prefs: store damaged (" + store.why + ")";
+    ReadResult backup = readStore(backupPath_);
+    if (backup.state == ReadState::Good) {
+        values_ = std::move(backup.values);
+        say(first + ", loaded backup " + backupPath_);
+    } else if (backup.state == ReadState::Damaged) {
+        say(first + ", backup damaged (" + backup.why + "), starting empty");
+    } else if (store.state == ReadState::Missing) {
+        say("prefs: no store, fresh install");
+    } else {
+        say(first + ", no backup, starting empty");
+    }
+}
+
+void FilePrefs::save() {
+    const std::vector<std::uint8_t> bytes = encodePrefs(values_);
+    std::string failure;
+
+    const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = "cannot create " + tempPath_ + ": " + errnoText();
+    } else {
+        if (!writeAll(fd, bytes)) {
+            failure = "cannot write " + tempPath_ + ": " + errnoText();
+        } else if (::fsync(fd) != 0) {
+            failure = "cannot flush " + tempPath_ + ": " + errnoText();
+        }
+        if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + tempPath_ + ": " + errnoText();
+        if (!failure.empty()) ::unlink(tempPath_.c_str());
+    }
+
+    if (failure.empty()) step(WriteStep::TempFlushed);
+
+    if (failure.empty() && storeGood_) {
+        // The current store becomes the backup through a second name for the same file, so the
+        // store name never goes missing. Where hard links are not supported, renaming the store
+        // to the backup still leaves a good copy under one of the two names at every moment.
+        ::unlink(backupTempPath_.c_str());
+        if (::link(storePath_.c_str(), backupTempPath_.c_str()) == 0) {
+            step(WriteStep::BackupLinked);
+            // Renaming between two names of one file does nothing, so the spare name is removed
+            // either way.
+            if (::rename(backupTempPath_.c_str(), backupPath_.c_str()) == 0) step(WriteStep::BackupReplaced);
+            ::unlink(backupTempPath_.c_str());
+        } else if (::rename(storePath_.c_str(), backupPath_.c_str()) == 0) {
+            storeGood_ = false;
+            step(WriteStep::BackupReplaced);
+        }
+    }
+    if (failure.empty()) {
+        if (::rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
+            storeGood_ = true;
+            step(WriteStep::StoreReplaced);
+        } else {
+            failure = "cannot replace " + storePath_ + ": " + errnoText();
+            ::unlink(tempPath_.c_str());
+        }
+    }
+    if (failure.empty() && !fsyncDir(dirPath_)) failure = "cannot flush folder " + dirPath_ + ": " + errnoText();
+
+    if (failure.empty()) {
+        if (writeFailing_) say("prefs: writes to " + storePath_ + " work again");
+        writeFailing_ = false;
+        return;
+    }
+    // Values stay in memory for this run; the log says once that they are not being kept.
+    if (!writeFailing_) say("prefs: write failed (" + failure + "), changes kept in memory only");
+    writeFailing_ = true;
+}
+
+int FilePrefs::getInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void FilePrefs::setInt(const std::string& key, int value) {
+    const auto it = values_.find(key);
+    // An unchanged value needs no write, unless the file does not yet hold what memory holds.
+    if (it != values_.end() && it->second == value && storeGood_ && !writeFailing_) return;
+    values_[key] = value;
+    save();
+}
+
+bool FilePrefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void FilePrefs::deleteKey(const std::string& key) {
+    if (values_.erase(key) == 0) return;
+    save();
+}
+
+std::vector<std::pair<std::string, int>> FilePrefs::all() const { return {values_.begin(), values_.end()}; }
+
+}  // namespace qs

@@ -1,0 +1,62 @@
+#pragma once
+// The desktop preference store: one file, rewritten in full on every change.
+//
+// A write goes to "<store>.tmp", is flushed to disk and renamed over the store; before that the
+// current good store is hard-linked as the backup ("prefs.bak" beside "prefs.bin"), so at every
+// moment the store name holds a complete file and the backup holds the previous one. Loading
+// takes the store, else the backup, else starts empty, and says which in exactly one log line.
+// Not thread-safe: one owner, one thread.
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/prefs.h"
+
+namespace qs {
+
+class FilePrefs : public Prefs {
+public:
+    using Logger = std::function<void(const std::string&)>;
+
+    explicit FilePrefs(std::string storePath, Logger log = {});
+
+    int getInt(const std::string& key, int defaultValue) const override;
+    void setInt(const std::string& key, int value) override;
+    bool hasKey(const std::string& key) const override;
+    void deleteKey(const std::string& key) override;
+    std::vector<std::pair<std::string, int>> all() const override;
+
+    // The points inside a write, in order. A test can crash the writer at each to show that
+    // every intermediate state of the files loads as the old or the new values.
+    enum class WriteStep { TempFlushed, BackupLinked, BackupReplaced, StoreReplaced };
+    void setStepHook(std::function<void(WriteStep)> hook) { stepHook_ = std::move(hook); }
+
+    const std::string& storePath() const { return storePath_; }
+    const std::string& backupPath() const { return backupPath_; }
+
+    // Files larger than this are refused unread.
+    static constexpr long long kMaxFileBytes = 64ll << 20;
+
+private:
+    void load();
+    void save();
+    void say(const std::string& line) const;
+    void step(WriteStep s) const;
+
+    std::string storePath_;
+    std::string backupPath_;
+    std::string tempPath_;
+    std::string backupTempPath_;
+    std::string dirPath_;
+    Logger log_;
+    std::function<void(WriteStep)> stepHook_;
+    std::map<std::string, int> values_;
+    // The file under the store name is known to be complete and valid (loaded or written by
+    // us); only then may it become the backup.
+    bool storeGood_ = false;
+    bool writeFailing_ = false;
+};
+
+}  // namespace qs

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "TempDir.h"
+#include "runtime/prefs/DataDir.h"
+
+namespace qs {
+namespace {
+
+// Sets an environment variable for one scope and puts the old value back after it.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    }
+    ~EnvOverride() {
+        if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultDataDir, FollowsXdgDataHomeElseHomeAndCreatesTheFolder) {
+    test::TempDir home;
+    const std::string xdg = home.file("xdg/data");
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdgDataHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", xdg, xdg + "/quillstroke"},
+        {"XDG_DATA_HOME unset", std::nullopt, home.path() + "/.local/share/quillstroke"},
+        {"XDG_DATA_HOME relative, so ignored", std::string("relative/dir"), home.path() + "/.local/share/quillstroke"},
+    };
+    EnvOverride homeVar("HOME", home.path().c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvOverride xdgVar("XDG_DATA_HOME", c.xdgDataHome ? c.xdgDataHome->c_str() : nullptr);
+        const std::string dir = defaultDataDir();
+        EXPECT_EQ(dir, c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(dir));
+        EXPECT_EQ(prefsPathIn(dir), c.expected + "/prefs.bin");
+    }
+}
+
+}  // namespace
+}  // namespace qs
