@@ -8,6 +8,7 @@
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "runtime/prefs/MemoryPrefs.h"
 
 namespace qs {
 
@@ -17,21 +18,6 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 
 // Stand-ins used until a backend provides the real services, so a bare Engine works in tests.
-class FallbackPrefs : public Prefs {
-public:
-    int getInt(const std::string& key, int def) const override {
-        auto it = values_.find(key);
-        return it == values_.end() ? def : it->second;
-    }
-    void setInt(const std::string& key, int value) override { values_[key] = value; }
-    bool hasKey(const std::string& key) const override { return values_.count(key) != 0; }
-    void deleteKey(const std::string& key) override { values_.erase(key); }
-    std::vector<std::pair<std::string, int>> all() const override { return {values_.begin(), values_.end()}; }
-
-private:
-    std::map<std::string, int> values_;
-};
-
 class FallbackHaptics : public Haptics {
 public:
     void warningPulse() override {}
@@ -108,7 +94,7 @@ struct Engine::Impl {
     std::uint64_t nextOrder = 1;
     Weak<Button> pressedButton;
 
-    FallbackPrefs fallbackPrefs;
+    MemoryPrefs fallbackPrefs;
     FallbackHaptics fallbackHaptics;
     FallbackDevice fallbackDevice;
     AudioSystem audio;
