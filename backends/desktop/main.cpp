@@ -1,0 +1,353 @@
+// quillstroke: the game in a desktop window (SDL2, OpenGL ES 2), mouse or touch.
+//
+//   quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]
+//               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]
+//
+// --frames runs N frames at a fixed frame time (1/60 s unless --dt says otherwise) and quits;
+// with --screenshot the last frame is saved as a PNG first. --demo shows the renderer's own demo
+// scene instead of the game.
+#include <SDL.h>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/audio/Mixer.h"
+#include "backends/desktop/DesktopDevice.h"
+#include "backends/desktop/PointerInput.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlHaptics.h"
+#include "backends/gl/CameraFit.h"
+#include "backends/gl/DemoScene.h"
+#include "backends/gl/GlRenderer.h"
+#include "platform/engine.h"
+#include "runtime/prefs/DataDir.h"
+#include "runtime/prefs/FilePrefs.h"
+
+#ifdef QS_HAVE_GAME
+#include "app/Game.h"
+#endif
+
+namespace {
+
+struct Options {
+    std::string dataDir, levelsDir, screenshot;
+    int width = 540, height = 960;
+    int frames = -1;
+    float dt = 1.0f / 60.0f;
+    bool fixedDt = false;
+    std::uint64_t seed = 1;
+    bool demo = false;
+    int demoBackground = 0;
+    bool quiet = false;
+};
+
+void usage() {
+    std::puts(
+        "usage: quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]\n"
+        "                   [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quillstroke: %s needs %s\n", a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            usage();
+            std::exit(0);
+        } else if (a == "--data") {
+            if (!(v = value("a folder"))) return false;
+            o.dataDir = v;
+        } else if (a == "--levels") {
+            if (!(v = value("a folder"))) return false;
+            o.levelsDir = v;
+        } else if (a == "--screenshot") {
+            if (!(v = value("a file name"))) return false;
+            o.screenshot = v;
+        } else if (a == "--frames") {
+            if (!(v = value("a count"))) return false;
+            o.frames = std::atoi(v);
+            o.fixedDt = true;
+            if (o.frames <= 0) {
+                std::fprintf(stderr, "quillstroke: --frames needs a positive count\n");
+                return false;
+            }
+        } else if (a == "--dt") {
+            if (!(v = value("seconds"))) return false;
+            o.dt = std::strtof(v, nullptr);
+            o.fixedDt = true;
+            if (!(o.dt > 0 && o.dt <= 1)) {
+                std::fprintf(stderr, "quillstroke: --dt needs seconds in (0, 1]\n");
+                return false;
+            }
+        } else if (a == "--size") {
+            if (!(v = value("WxH"))) return false;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64 || o.width > 8192 ||
+                o.height > 8192) {
+                std::fprintf(stderr, "quillstroke: --size needs WxH, each 64..8192\n");
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!(v = value("a number"))) return false;
+            o.seed = std::strtoull(v, nullptr, 10);
+        } else if (a == "--demo") {
+            o.demo = true;
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') o.demoBackground = std::atoi(argv[++i]);
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else {
+            std::fprintf(stderr, "quillstroke: unknown option %s\n", a.c_str());
+            usage();
+            return false;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 60, o.fixedDt = true;
+    return true;
+}
+
+struct AudioOut {
+    SDL_AudioDeviceID device = 0;
+    std::unique_ptr<qs::Mixer> mixer;
+
+    static void callback(void* user, Uint8* stream, int bytes) {
+        auto* self = static_cast<AudioOut*>(user);
+        self->mixer->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2), 2);
+    }
+
+    void open(const std::function<void(const std::string&)>& log) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &AudioOut::callback;
+        want.userdata = this;
+        mixer = std::make_unique<qs::Mixer>(want.freq);
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!device) {
+            log(std::string("audio: no output device (") + SDL_GetError() + "); playing silently");
+            return;
+        }
+        SDL_PauseAudioDevice(device, 0);
+    }
+    void pause(bool on) {
+        if (device) SDL_PauseAudioDevice(device, on ? 1 : 0);
+    }
+    void sync(qs::Engine& e) {
+        if (!mixer) return;
+        if (device) SDL_LockAudioDevice(device);
+        mixer->sync(e);
+        if (device) SDL_UnlockAudioDevice(device);
+    }
+    void close() {
+        if (device) SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+    ~AudioOut() { close(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse(argc, argv, opt)) return 2;
+#ifndef QS_HAVE_GAME
+    if (!opt.demo) {
+        std::fprintf(stderr, "quillstroke: this build has no game yet; showing the demo scene\n");
+        opt.demo = true;
+    }
+#endif
+
+    auto stderrLog = [&opt](const std::string& line) {
+        if (!opt.quiet) std::fprintf(stderr, "%s\n", line.c_str());
+    };
+
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "quillstroke: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) stderrLog(std::string("audio: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+
+    // A phone-shaped window that fits the display.
+    SDL_Rect usable{0, 0, 1920, 1080};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / static_cast<float>(opt.height),
+                          0.92f * static_cast<float>(usable.w) / static_cast<float>(opt.width)});
+    if (opt.frames > 0) fit = 1;  // a scripted run keeps its exact size
+    int w = static_cast<int>(static_cast<float>(opt.width) * fit), h = static_cast<int>(static_cast<float>(opt.height) * fit);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow("Quillstroke", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        // no multisampling on this display: try once more without it
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window = SDL_CreateWindow("Quillstroke", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
+    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!window || !gl) {
+        std::fprintf(stderr, "quillstroke: cannot open an OpenGL ES 2 window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(opt.frames > 0 ? 0 : 1);
+
+    // Platform services. The store's load report reaches the game's log once the engine exists.
+    std::string dataDir = opt.dataDir.empty() ? qs::defaultDataDir() : opt.dataDir;
+    qs::Engine* logTarget = nullptr;
+    std::vector<std::string> early;
+    auto gameLog = [&](const std::string& line) {
+        if (logTarget) logTarget->log(line);
+        else early.push_back(line);
+    };
+    qs::FilePrefs prefs(qs::prefsPathIn(dataDir), gameLog);
+    qs::DesktopDevice device(gameLog);
+    qs::SdlHaptics haptics(gameLog);
+
+    std::unique_ptr<qs::Engine> demoEngine;
+#ifdef QS_HAVE_GAME
+    std::unique_ptr<qs::Game> game;
+#endif
+    qs::Engine* engine = nullptr;
+    if (opt.demo) {
+        demoEngine = std::make_unique<qs::Engine>();
+        engine = demoEngine.get();
+        engine->setPrefs(&prefs);
+        engine->setDevice(&device);
+        engine->setHaptics(&haptics);
+    } else {
+#ifdef QS_HAVE_GAME
+        qs::GameOptions go;
+        go.dataDir = dataDir;
+        go.levelsDir = opt.levelsDir;
+        go.seed = opt.seed;
+        go.prefs = &prefs;
+        go.device = &device;
+        go.haptics = &haptics;
+        game = std::make_unique<qs::Game>(go);
+        engine = &game->engine();
+#endif
+    }
+    engine->log().setSink(stderrLog);
+    logTarget = engine;
+    for (auto& line : early) engine->log(line);
+
+    qs::GlRenderer renderer(gameLog);
+    if (!renderer.init()) return 1;
+    AudioOut audio;
+    audio.open(gameLog);
+    qs::PointerInput pointer;
+    qs::CameraFit cameraFit;
+
+    auto sizes = [&] {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        pointer.setSizes({static_cast<float>(ww), static_cast<float>(wh)}, {static_cast<float>(dw), static_cast<float>(dh)});
+        engine->setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+    };
+    sizes();
+    if (opt.demo) qs::startDemoScene(*engine, opt.demoBackground);
+#ifdef QS_HAVE_GAME
+    else {
+        game->start();
+        if (!game->error().empty()) std::fprintf(stderr, "quillstroke: %s\n", game->error().c_str());
+    }
+#endif
+
+    bool running = true, paused = false;
+    int frame = 0, status = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (pointer.handle(e)) continue;
+            if (e.type == SDL_QUIT) running = false;
+            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (e.type == SDL_WINDOWEVENT || e.type == SDL_APP_WILLENTERBACKGROUND ||
+                       e.type == SDL_APP_DIDENTERFOREGROUND) {
+                bool away = e.type == SDL_APP_WILLENTERBACKGROUND ||
+                            (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                           e.window.event == SDL_WINDOWEVENT_MINIMIZED));
+                bool back = e.type == SDL_APP_DIDENTERFOREGROUND ||
+                            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                if (away && !paused) {
+                    paused = true;
+                    pointer.releaseAll();
+                    engine->applicationPause(true);
+                    audio.pause(true);
+                } else if (back && paused) {
+                    paused = false;
+                    engine->applicationPause(false);
+                    audio.pause(false);
+                }
+            }
+        }
+        sizes();
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = opt.fixedDt ? opt.dt : static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        dt = std::clamp(dt, 0.0f, 0.1f);
+        cameraFit.apply(*engine);
+        engine->frame(dt, pointer.sample());
+        audio.sync(*engine);
+        renderer.draw(*engine, dt);
+        ++frame;
+        if (opt.frames > 0 && frame >= opt.frames) {
+            if (!opt.screenshot.empty()) {
+                qs::Vec2 s = engine->screenSize();
+                auto shot = qs::saveScreenshot(opt.screenshot, static_cast<int>(s.x), static_cast<int>(s.y));
+                if (!shot.ok) {
+                    std::fprintf(stderr, "quillstroke: screenshot failed: %s\n", shot.error.c_str());
+                    status = 1;
+                } else {
+                    std::printf("screenshot: %s %dx%d, %d colours, %d draw calls, %d tubes\n", opt.screenshot.c_str(),
+                                shot.width, shot.height, shot.distinctColours, renderer.stats().drawCalls,
+                                renderer.stats().tubes);
+                }
+            }
+            running = false;
+        }
+        SDL_GL_SwapWindow(window);
+        // Without vsync (some virtual displays) keep to the requested rate instead of spinning.
+        if (opt.frames < 0) {
+            int fps = engine->time().targetFrameRate > 0 ? engine->time().targetFrameRate : 60;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            double budget = 1.0 / fps;
+            if (spent < budget * 0.9) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 * 0.9));
+        }
+    }
+
+    audio.close();
+#ifdef QS_HAVE_GAME
+    game.reset();
+#endif
+    demoEngine.reset();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}

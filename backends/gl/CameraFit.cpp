@@ -1,0 +1,34 @@
+#include "backends/gl/CameraFit.h"
+
+#include <algorithm>
+
+#include "platform/ui.h"
+
+namespace qs {
+
+float fittedWorldHeight(float authoredHeight, Vec2 screen, Vec2 reference) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return authoredHeight;
+    float aspect = screen.x / screen.y, refAspect = reference.x / reference.y;
+    return authoredHeight * std::max(1.0f, refAspect / aspect);
+}
+
+void CameraFit::apply(Engine& engine) {
+    Vec2 reference{1080, 1920};
+    if (Canvas* c = engine.findBehaviour<Canvas>()) reference = c->referenceResolution;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.life->alive; }),
+                   entries_.end());
+    for (Camera* cam : engine.findBehaviours<Camera>(true)) {
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [cam](const Entry& e) { return e.camera == cam && e.life == cam->lifetime(); });
+        if (it == entries_.end()) {
+            entries_.push_back({cam, cam->lifetime(), cam->worldHeight, cam->worldHeight});
+            it = entries_.end() - 1;
+        } else if (cam->worldHeight != it->written) {
+            it->authored = cam->worldHeight;
+        }
+        it->written = fittedWorldHeight(it->authored, engine.screenSize(), reference);
+        cam->worldHeight = it->written;
+    }
+}
+
+}  // namespace qs

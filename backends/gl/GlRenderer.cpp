@@ -1,0 +1,653 @@
+#include "backends/gl/GlRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "backends/gl/FontData.h"
+#include "backends/gl/MeshChunks.h"
+#include "backends/gl/ParticleSystem.h"
+#include "backends/gl/SpriteLibrary.h"
+#include "backends/gl/TextLayout.h"
+#include "platform/render.h"
+#include "platform/splines.h"
+#include "platform/ui.h"
+
+namespace qs {
+
+namespace {
+
+// --- shaders (GLSL ES 1.00) ---------------------------------------------------------------------
+
+const char* kTubeVs = R"(
+attribute vec3 aPos;
+attribute vec3 aNormal;
+uniform mat4 uMvp;
+varying vec3 vNormal;
+void main() {
+    vNormal = aNormal;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+})";
+
+// Light from the upper left, in front; the viewer looks along +z.
+const char* kTubeFs = R"(
+precision mediump float;
+varying vec3 vNormal;
+uniform vec4 uColor;
+uniform float uShine;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 l = normalize(vec3(-0.35, 0.55, -0.76));
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + vec3(0.0, 0.0, -1.0));
+    float spec = pow(max(dot(n, h), 0.0), 28.0) * uShine;
+    float rim = pow(1.0 - max(-n.z, 0.0), 3.0) * 0.12;
+    vec3 c = uColor.rgb * (0.45 + 0.6 * diffuse) + vec3(spec * 0.75) - vec3(rim);
+    gl_FragColor = vec4(clamp(c, 0.0, 1.0) * uColor.a, uColor.a);
+})";
+
+const char* kQuadVs = R"(
+attribute vec3 aPos;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform mat4 uProj;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProj * vec4(aPos, 1.0);
+})";
+
+// Textures and vertex colours are premultiplied.
+const char* kQuadFs = R"(
+precision mediump float;
+uniform sampler2D uTex;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTex, vUv) * vColor;
+})";
+
+// Distance-field text: the atlas value crosses uEdge at the outline.
+const char* kTextFs = R"(
+precision mediump float;
+uniform sampler2D uTex;
+uniform float uEdge;
+uniform float uSmooth;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    float d = texture2D(uTex, vUv).a;
+    gl_FragColor = vColor * smoothstep(uEdge - uSmooth, uEdge + uSmooth, d);
+})";
+
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// Orthographic: x in [l, r], y in [b, t], z in [-depth, depth] (smaller z nearer).
+Mat4 ortho(float l, float r, float b, float t, float depth) {
+    Mat4 o;
+    o.m[0] = 2 / (r - l);
+    o.m[5] = 2 / (t - b);
+    o.m[10] = 1 / depth;
+    o.m[12] = -(r + l) / (r - l);
+    o.m[13] = -(t + b) / (t - b);
+    return o;
+}
+
+Mat4 translated(Mat4 p, Vec3 t) {
+    p.m[12] += p.m[0] * t.x;
+    p.m[13] += p.m[5] * t.y;
+    p.m[14] += p.m[10] * t.z;
+    return p;
+}
+
+Color premultiply(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+GLuint compile(GLenum kind, const char* src, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {0};
+        glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+        error = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    GLint mvp = -1, color = -1, shine = -1, tex = -1, edge = -1, smooth = -1;
+};
+
+bool link(Program& p, const char* vs, const char* fs, bool tube, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glBindAttribLocation(p.id, 0, "aPos");
+    glBindAttribLocation(p.id, 1, tube ? "aNormal" : "aUv");
+    if (!tube) glBindAttribLocation(p.id, 2, "aColor");
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {0};
+        glGetProgramInfoLog(p.id, sizeof buf - 1, nullptr, buf);
+        error = buf;
+        return false;
+    }
+    p.mvp = glGetUniformLocation(p.id, tube ? "uMvp" : "uProj");
+    p.color = glGetUniformLocation(p.id, "uColor");
+    p.shine = glGetUniformLocation(p.id, "uShine");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    p.edge = glGetUniformLocation(p.id, "uEdge");
+    p.smooth = glGetUniformLocation(p.id, "uSmooth");
+    return true;
+}
+
+struct Texture {
+    GLuint id = 0;
+    int width = 1, height = 1;
+    float border = 0, borderUnits = 0;
+};
+
+GLuint upload(const Picture& pic) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pic.width, pic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+    return id;
+}
+
+// A soft round dot for particles.
+Picture softDot() {
+    Picture p(32, 32);
+    raster::paintAll(p, [](float x, float y) {
+        float d = std::hypot(x - 16, y - 16) / 16;
+        float a = std::clamp(1 - d, 0.0f, 1.0f);
+        return Color{1, 1, 1, a * a * (3 - 2 * a)};
+    });
+    return p;
+}
+
+// A scale pulse or a hop, for objects whose Animator is on.
+struct Motion {
+    float scale = 1;
+    float lift = 0;  // in the rectangle's units, times its height
+};
+
+Motion motionOf(const SceneObject& obj, double time) {
+    Motion m;
+    const Animator* a = obj.get<Animator>();
+    if (!a || !a->enabled()) return m;
+    const double tau = 6.283185307;
+    if (a->animation == "pulse") m.scale = 1 + 0.06f * static_cast<float>(std::sin(time * tau * 1.2));
+    else if (a->animation == "bounce") m.lift = 0.12f * static_cast<float>(std::abs(std::sin(time * tau * 0.9)));
+    else if (a->animation == "spin" || a->animation == "fade") m.scale = 1;
+    return m;
+}
+
+Rect moved(Rect r, const Motion& m) {
+    Vec2 c = r.center();
+    float w = r.w * m.scale, h = r.h * m.scale;
+    return {c.x - w / 2, c.y - h / 2 + m.lift * r.h, w, h};
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    Logger log;
+    bool ready = false;
+    Program tubeProg, quadProg, textProg;
+    GLuint quadVbo = 0, quadIbo = 0;
+    Texture white, dot, font;
+    std::map<std::string, Texture> textures;
+    std::set<std::string> unknownSprites;
+    ParticleSystem particles{0x5eed};
+    Stats stats;
+
+    struct GpuChunk {
+        GLuint vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct TubeGpu {
+        std::shared_ptr<Lifetime> life;
+        int builds = -1;
+        std::vector<GpuChunk> chunks;
+        bool seen = false;
+    };
+    std::map<const Tube*, TubeGpu> tubes;
+
+    // The quad batch: x y z u v r g b a per vertex, four vertices per quad.
+    std::vector<float> verts;
+    const Program* batchProg = nullptr;
+    GLuint batchTex = 0;
+    float batchSmooth = 0;
+    Mat4 proj;
+    static constexpr int kMaxQuads = 8192;
+
+    void say(const std::string& line) {
+        if (log) log(line);
+    }
+
+    const Texture& sprite(const std::string& name) {
+        if (name.empty()) return white;
+        auto it = textures.find(name);
+        if (it != textures.end()) return it->second;
+        std::optional<SpriteArt> art = sprites::make(name);
+        if (!art || art->picture.empty()) {
+            if (unknownSprites.insert(name).second) say("renderer: no sprite named '" + name + "', drawing a plain rectangle");
+            return white;
+        }
+        Texture t;
+        t.id = upload(art->picture);
+        t.width = art->picture.width;
+        t.height = art->picture.height;
+        t.border = art->border;
+        t.borderUnits = art->borderUnits;
+        return textures.emplace(name, t).first->second;
+    }
+
+    // --- the quad batch ---
+
+    void flush() {
+        if (verts.empty() || !batchProg) {
+            verts.clear();
+            return;
+        }
+        glUseProgram(batchProg->id);
+        glUniformMatrix4fv(batchProg->mvp, 1, GL_FALSE, proj.m);
+        glUniform1i(batchProg->tex, 0);
+        if (batchProg == &textProg) {
+            glUniform1f(batchProg->edge, bakedFont().edgeValue);
+            glUniform1f(batchProg->smooth, batchSmooth);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTex);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+        const GLsizei stride = 9 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+        GLsizei quads = static_cast<GLsizei>(verts.size() / 36);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        glDisableVertexAttribArray(2);
+        stats.drawCalls++;
+        stats.quads += quads;
+        verts.clear();
+    }
+
+    void use(const Program& p, GLuint tex, float smooth = 0) {
+        if (batchProg != &p || batchTex != tex || (&p == &textProg && smooth != batchSmooth) ||
+            verts.size() >= kMaxQuads * 36) {
+            flush();
+            batchProg = &p;
+            batchTex = tex;
+            batchSmooth = smooth;
+        }
+    }
+
+    void setProjection(const Mat4& m) {
+        flush();
+        proj = m;
+    }
+
+    // One quad from (x0, y0) to (x1, y1) with texture corners (u0, v0) at the lower left.
+    void quad(float x0, float y0, float x1, float y1, float z, float u0, float v0, float u1, float v1, Color pm) {
+        const float c[4] = {pm.r, pm.g, pm.b, pm.a};
+        const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+        for (auto& k : corners) verts.insert(verts.end(), {k[0], k[1], z, k[2], k[3], c[0], c[1], c[2], c[3]});
+    }
+
+    // A quad clipped on the right at clipX (for fill amounts), texture coordinates cut to match.
+    void clippedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, float clipX, Color pm) {
+        if (x0 >= clipX || x1 <= x0 || y1 <= y0) return;
+        if (x1 > clipX) {
+            u1 = u0 + (u1 - u0) * (clipX - x0) / (x1 - x0);
+            x1 = clipX;
+        }
+        quad(x0, y0, x1, y1, 0, u0, v0, u1, v1, pm);
+    }
+
+    // A sprite over a rectangle: nine-sliced when the sprite has a border.
+    void spriteRect(const Texture& t, Rect r, float unitScale, float fill, Color color) {
+        if (r.w <= 0 || r.h <= 0 || fill <= 0 || color.a <= 0) return;
+        use(quadProg, t.id);
+        Color pm = premultiply(color);
+        float clipX = r.x + r.w * std::min(fill, 1.0f);
+        if (t.border <= 0) {
+            clippedQuad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, clipX, pm);
+            return;
+        }
+        float b = t.borderUnits < 0 ? std::min(r.w, r.h) / 2 : t.borderUnits * unitScale;
+        b = std::min({b, r.w / 2, r.h / 2});
+        float ub = t.border / static_cast<float>(t.width), vb = t.border / static_cast<float>(t.height);
+        const float xs[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
+        const float ys[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
+        const float us[4] = {0, ub, 1 - ub, 1};
+        const float vs[4] = {0, vb, 1 - vb, 1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                clippedQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], clipX, pm);
+    }
+
+    // --- world ---
+
+    void drawTube(const Tube& tube, const Mat4& world) {
+        TubeGpu& g = tubes[&tube];
+        if (g.life != tube.lifetime()) {
+            for (auto& c : g.chunks) {
+                glDeleteBuffers(1, &c.vbo);
+                glDeleteBuffers(1, &c.ibo);
+            }
+            g = TubeGpu{tube.lifetime(), -1, {}, false};
+        }
+        g.seen = true;
+        const Mesh& mesh = tube.mesh();
+        if (g.builds != tube.meshBuilds()) {
+            g.builds = tube.meshBuilds();
+            std::vector<MeshChunk> chunks = meshChunks(mesh);
+            while (g.chunks.size() < chunks.size()) {
+                GpuChunk c;
+                glGenBuffers(1, &c.vbo);
+                glGenBuffers(1, &c.ibo);
+                g.chunks.push_back(c);
+            }
+            for (std::size_t i = 0; i < g.chunks.size(); ++i) {
+                GpuChunk& c = g.chunks[i];
+                if (i >= chunks.size()) {
+                    c.count = 0;
+                    continue;
+                }
+                glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunks[i].vertices.size() * sizeof(float)),
+                             chunks[i].vertices.data(), GL_DYNAMIC_DRAW);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunks[i].indices.size() * 2),
+                             chunks[i].indices.data(), GL_DYNAMIC_DRAW);
+                c.count = static_cast<GLsizei>(chunks[i].indices.size());
+            }
+            stats.meshUploads++;
+        }
+        Material mat{"", {0.85f, 0.85f, 0.88f, 1}, 0.4f};
+        if (const MeshRenderer* mr = tube.object().get<MeshRenderer>()) {
+            if (!mr->enabled()) return;
+            mat = mr->material;
+        }
+        Mat4 mvp = translated(world, tube.object().position());
+        glUseProgram(tubeProg.id);
+        glUniformMatrix4fv(tubeProg.mvp, 1, GL_FALSE, mvp.m);
+        glUniform4f(tubeProg.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        glUniform1f(tubeProg.shine, mat.shine);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        for (const GpuChunk& c : g.chunks) {
+            if (c.count == 0) continue;
+            glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(0));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+            glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_SHORT, nullptr);
+            stats.drawCalls++;
+            stats.triangles += c.count / 3;
+        }
+        stats.tubes++;
+    }
+
+    void dropUnseenTubes() {
+        for (auto it = tubes.begin(); it != tubes.end();) {
+            if (!it->second.seen) {
+                for (auto& c : it->second.chunks) {
+                    glDeleteBuffers(1, &c.vbo);
+                    glDeleteBuffers(1, &c.ibo);
+                }
+                it = tubes.erase(it);
+            } else {
+                it->second.seen = false;
+                ++it;
+            }
+        }
+    }
+
+    void drawWorldSprites(Engine& engine, bool front) {
+        std::vector<SpriteRenderer*> list;
+        for (SpriteRenderer* s : engine.findBehaviours<SpriteRenderer>())
+            if (s->enabled() && (s->order >= 0) == front) list.push_back(s);
+        std::stable_sort(list.begin(), list.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+            if (a->order != b->order) return a->order < b->order;
+            return a->object().position().z > b->object().position().z;  // farther first
+        });
+        for (SpriteRenderer* s : list) {
+            Vec3 p = s->object().position();
+            Rect r = moved({p.x - s->size.x / 2, p.y - s->size.y / 2, s->size.x, s->size.y},
+                           motionOf(s->object(), engine.time().time));
+            const Texture& t = sprite(s->sprite);
+            use(quadProg, t.id);
+            quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 0, 1, 1, premultiply(s->color));
+        }
+    }
+
+    void drawLines(Engine& engine) {
+        std::vector<LineRenderer*> lines;
+        for (LineRenderer* l : engine.findBehaviours<LineRenderer>())
+            if (l->enabled() && !l->points.empty()) lines.push_back(l);
+        // segments first, then round joints over them
+        for (LineRenderer* l : lines) {
+            Color pm = premultiply(l->material.color);
+            float hw = std::max(0.001f, l->width / 2);
+            use(quadProg, white.id);
+            for (std::size_t i = 1; i < l->points.size(); ++i) {
+                Vec3 a = l->points[i - 1], b = l->points[i];
+                float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+                if (len <= 0) continue;
+                float nx = -dy / len * hw, ny = dx / len * hw;
+                const float c[4] = {pm.r, pm.g, pm.b, pm.a};
+                const float pts[4][2] = {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
+                for (auto& q : pts) verts.insert(verts.end(), {q[0], q[1], 0.0f, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
+            }
+        }
+        for (LineRenderer* l : lines) {
+            const Texture& disc = sprite("circle");
+            use(quadProg, disc.id);
+            float hw = std::max(0.001f, l->width / 2);
+            for (const Vec3& p : l->points) quad(p.x - hw, p.y - hw, p.x + hw, p.y + hw, 0, 0, 0, 1, 1, premultiply(l->material.color));
+        }
+    }
+
+    void drawParticles() {
+        use(quadProg, dot.id);
+        int n = 0;
+        for (const Particle* p : particles.particles()) {
+            float t = p->life > 0 ? p->age / p->life : 1;
+            float fade = 1 - t;
+            Color c = p->color;
+            c.a *= fade;
+            float s = p->size * (0.6f + 0.4f * fade);
+            quad(p->position.x - s, p->position.y - s, p->position.x + s, p->position.y + s, 0, 0, 0, 1, 1, premultiply(c));
+            ++n;
+        }
+        stats.particles = n;
+    }
+
+    // --- UI ---
+
+    void drawImage(const Image& img, const Canvas& canvas, double time) {
+        Color color = img.color;
+        if (const Button* b = img.object().get<Button>())
+            if (!b->interactable) color = times(color, {0.78f, 0.78f, 0.78f, 0.5f});
+        Rect r = moved(img.screenRect(), motionOf(img.object(), time));
+        spriteRect(sprite(img.sprite), r, canvas.scale(), std::clamp(img.fillAmount, 0.0f, 1.0f), color);
+    }
+
+    void drawText(const Text& text, double time) {
+        if (text.text.empty() || text.color.a <= 0) return;
+        const Canvas* canvas = text.canvas();
+        float k = canvas ? canvas->scale() : 1;
+        Rect r = moved(text.screenRect(), motionOf(text.object(), time));
+        TextLayout layout = layoutText(bakedFont(), text.text, text.fontSize * k, r, text.align);
+        if (layout.quads.empty()) return;
+        // half a screen pixel of soft edge, whatever the size
+        float smooth = std::clamp(0.6f * bakedFont().valuePerPixel / layout.scale, 0.004f, 0.25f);
+        use(textProg, font.id, smooth);
+        Color pm = premultiply(text.color);
+        for (const GlyphQuad& q : layout.quads)
+            quad(q.rect.x, q.rect.y, q.rect.x + q.rect.w, q.rect.y + q.rect.h, 0, q.u0, q.v1, q.u1, q.v0, pm);
+    }
+
+    void drawSlider(const Slider& s, double time) {
+        Rect r = moved(s.screenRect(), motionOf(s.object(), time));
+        const Texture& bar = sprite("bar");
+        spriteRect(bar, r, 1, 1, s.backColor);
+        float span = s.maxValue - s.minValue;
+        float f = span > 0 ? (s.value() - s.minValue) / span : 0;
+        if (f > 0) spriteRect(bar, r, 1, f, s.fillColor);
+    }
+
+    void drawUiTree(const SceneObject& o, const Canvas& canvas, double time) {
+        if (!o.activeSelf()) return;
+        for (const auto& b : o.behaviours()) {
+            if (b->destroyed() || !b->enabled()) continue;
+            if (auto* img = dynamic_cast<const Image*>(b.get())) drawImage(*img, canvas, time);
+            else if (auto* txt = dynamic_cast<const Text*>(b.get())) drawText(*txt, time);
+            else if (auto* sl = dynamic_cast<const Slider*>(b.get())) drawSlider(*sl, time);
+        }
+        for (const SceneObject* c : o.children())
+            if (!c->get<Canvas>()) drawUiTree(*c, canvas, time);
+    }
+
+    void drawCanvases(Engine& engine, bool front) {
+        std::vector<Canvas*> list;
+        for (Canvas* c : engine.findBehaviours<Canvas>())
+            if (c->enabled() && (c->sortOrder >= 0) == front) list.push_back(c);
+        std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+        for (Canvas* c : list) drawUiTree(c->object(), *c, engine.time().time);
+    }
+};
+
+GlRenderer::GlRenderer(Logger log) : impl_(std::make_unique<Impl>()) { impl_->log = std::move(log); }
+
+GlRenderer::~GlRenderer() = default;
+
+const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
+ParticleSystem& GlRenderer::particles() { return impl_->particles; }
+
+bool GlRenderer::init() {
+    Impl& m = *impl_;
+    std::string error;
+    if (!link(m.tubeProg, kTubeVs, kTubeFs, true, error) || !link(m.quadProg, kQuadVs, kQuadFs, false, error) ||
+        !link(m.textProg, kQuadVs, kTextFs, false, error)) {
+        m.say("renderer: shaders did not build: " + error);
+        return false;
+    }
+    glGenBuffers(1, &m.quadVbo);
+    glGenBuffers(1, &m.quadIbo);
+    std::vector<std::uint16_t> idx;
+    for (int q = 0; q < Impl::kMaxQuads; ++q) {
+        auto b = static_cast<std::uint16_t>(q * 4);
+        idx.insert(idx.end(), {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), b,
+                               static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+
+    Picture w(1, 1);
+    w.rgba = {255, 255, 255, 255};
+    m.white.id = upload(w);
+    m.dot.id = upload(softDot());
+
+    const BakedFont& f = bakedFont();
+    glGenTextures(1, &m.font.id);
+    glBindTexture(GL_TEXTURE_2D, m.font.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, f.atlasWidth, f.atlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, f.atlas);
+    m.font.width = f.atlasWidth;
+    m.font.height = f.atlasHeight;
+    m.ready = true;
+    return true;
+}
+
+void GlRenderer::draw(Engine& engine, float dt) {
+    Impl& m = *impl_;
+    m.stats = Stats{};
+    if (!m.ready) return;
+    m.particles.update(engine, dt);
+
+    Vec2 screen = engine.screenSize();
+    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+    Camera* cam = Camera::main(engine);
+    Color bg = cam ? cam->background : Color{0.1f, 0.1f, 0.12f, 1};
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+
+    const Mat4 ui = ortho(0, std::max(1.0f, screen.x), 0, std::max(1.0f, screen.y), 1);
+    float worldH = cam ? cam->worldHeight : 10;
+    float worldW = screen.y > 0 ? worldH * screen.x / screen.y : worldH;
+    Vec3 c = cam ? cam->object().position() : Vec3{};
+    const Mat4 world = ortho(c.x - worldW / 2, c.x + worldW / 2, c.y - worldH / 2, c.y + worldH / 2, 100);
+
+    m.setProjection(ui);
+    m.drawCanvases(engine, false);
+    m.setProjection(world);
+    m.drawWorldSprites(engine, false);
+    m.flush();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (Tube* t : engine.findBehaviours<Tube>())
+        if (t->enabled() && !t->showsNothing()) m.drawTube(*t, world);
+    m.dropUnseenTubes();
+    glDisable(GL_DEPTH_TEST);
+
+    m.drawLines(engine);
+    m.drawParticles();
+    m.drawWorldSprites(engine, true);
+    m.setProjection(ui);
+    m.drawCanvases(engine, true);
+    m.flush();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+}  // namespace qs

@@ -1,0 +1,50 @@
+#pragma once
+// The one renderer of the desktop window and the web page (OpenGL ES 2 / WebGL 1). Each frame it
+// reads the scene's render data (camera, tubes and their mesh renderers, sprites, particle
+// effects, lines) and UI (canvases with images, texts, sliders) and draws them into the bound
+// framebuffer, whose size in device pixels is the engine's screen size.
+//
+// Order, back to front: canvases with sortOrder < 0 (a full-screen background image), world
+// sprites with order < 0, the tubes (lit, depth-tested), lines, particles, world sprites with
+// order >= 0 (the pencil, the hand), then canvases with sortOrder >= 0.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace qs {
+
+class ParticleSystem;
+
+class GlRenderer {
+public:
+    using Logger = std::function<void(const std::string&)>;
+    explicit GlRenderer(Logger log = {});
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs the GL context current. False (with a log line) when the shaders do not build.
+    bool init();
+    // Draws the scene; dt advances the particles.
+    void draw(Engine& engine, float dt);
+
+    struct Stats {
+        int drawCalls = 0;
+        int tubes = 0;
+        int triangles = 0;
+        int quads = 0;
+        int particles = 0;
+        int meshUploads = 0;
+    };
+    // Counts of the last draw.
+    const Stats& stats() const;
+    ParticleSystem& particles();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qs

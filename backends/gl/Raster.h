@@ -1,0 +1,52 @@
+#pragma once
+// A small anti-aliased painter for the pictures the game makes in code (backgrounds, icons, the
+// pencil). Pixels are premultiplied RGBA8, rows stored bottom to top (y up, like the screen), so
+// a picture uploads to a texture as it is and blends with (ONE, ONE_MINUS_SRC_ALPHA).
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace qs {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // premultiplied, bottom row first
+
+    Picture() = default;
+    Picture(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Straight (not premultiplied) colour at a pixel; transparent outside.
+    Color at(int x, int y) const;
+};
+
+// Signed distance in pixels from a point to a shape: negative inside.
+using DistanceFn = std::function<float(float x, float y)>;
+// Colour at a point, straight alpha.
+using PaintFn = std::function<Color(float x, float y)>;
+
+namespace raster {
+
+// Composites paint over the picture where the shape covers it (one pixel of soft edge).
+// Only pixels inside [x0, x1) x [y0, y1) are visited.
+void fill(Picture& pic, const DistanceFn& shape, const PaintFn& paint, float x0, float y0, float x1, float y1);
+void fill(Picture& pic, const DistanceFn& shape, Color color, float x0, float y0, float x1, float y1);
+// Paints every pixel (a background), replacing what was there.
+void paintAll(Picture& pic, const PaintFn& paint);
+
+// Distance functions.
+float circle(float x, float y, float cx, float cy, float r);
+float roundedBox(float x, float y, float cx, float cy, float halfW, float halfH, float radius);
+float capsule(float x, float y, Vec2 a, Vec2 b, float r);
+// A closed polygon (any winding, may be concave).
+float polygon(float x, float y, const std::vector<Vec2>& pts);
+std::vector<Vec2> star(Vec2 center, float outer, float inner, int points, float rotation);
+
+Color mix(Color a, Color b, float t);
+Color withAlpha(Color c, float a);
+// Hexadecimal RGB, for readable palettes: rgb(0x1e2a44).
+Color rgb(std::uint32_t hex, float alpha = 1);
+
+}  // namespace raster
+}  // namespace qs

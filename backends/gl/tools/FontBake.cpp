@@ -1,0 +1,166 @@
+// Build-time tool: cuts the glyphs the game shows out of a TrueType file into a signed-distance
+// atlas and writes it as a C++ source (see FontData.h). Only these glyphs reach the build, so
+// the players download a small atlas instead of the whole font.
+//
+//   qs_fontbake FONT.ttf OUT.cpp [pixel-size] [padding]
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Printable ASCII and the few other signs the screens use.
+std::vector<int> glyphSet() {
+    std::vector<int> cps;
+    for (int c = 32; c < 127; ++c) cps.push_back(c);
+    for (int c : {0x00D7, 0x00B0, 0x00A9, 0x2022, 0x2026, 0x2013, 0x2014, 0x2019, 0x2605, 0x2713, 0x266A})
+        cps.push_back(c);
+    std::sort(cps.begin(), cps.end());
+    return cps;
+}
+
+struct Cell {
+    int cp = 0;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    int x = 0, y = 0;
+    float advance = 0;
+    std::vector<unsigned char> pixels;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s FONT.ttf OUT.cpp [pixel-size] [padding]\n", argv[0]);
+        return 2;
+    }
+    const float pixelSize = argc > 3 ? std::strtof(argv[3], nullptr) : 36.0f;
+    const int padding = argc > 4 ? std::atoi(argv[4]) : 5;
+
+    std::ifstream in(argv[1], std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo font;
+    if (ttf.empty() || !stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        std::fprintf(stderr, "qs_fontbake: cannot read font %s\n", argv[1]);
+        return 1;
+    }
+    const float scale = stbtt_ScaleForPixelHeight(&font, pixelSize);
+    int ascent, descent, lineGap;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+
+    // The outline sits at 128; the value falls to 0 `padding` pixels outside it.
+    const unsigned char onEdge = 128;
+    const float distScale = 128.0f / static_cast<float>(padding);
+
+    std::vector<Cell> cells;
+    for (int cp : glyphSet()) {
+        if (cp != 32 && stbtt_FindGlyphIndex(&font, cp) == 0) {
+            std::fprintf(stderr, "qs_fontbake: the font has no glyph U+%04X, skipped\n", cp);
+            continue;
+        }
+        Cell c;
+        c.cp = cp;
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&font, cp, &adv, &lsb);
+        c.advance = static_cast<float>(adv) * scale;
+        unsigned char* bmp =
+            stbtt_GetCodepointSDF(&font, scale, cp, padding, onEdge, distScale, &c.w, &c.h, &c.xoff, &c.yoff);
+        if (bmp) {
+            c.pixels.assign(bmp, bmp + c.w * c.h);
+            stbtt_FreeSDF(bmp, nullptr);
+        } else {
+            c.w = c.h = 0;  // a blank glyph such as the space
+        }
+        cells.push_back(std::move(c));
+    }
+
+    // Shelf packing, tallest first, into an atlas 256 or more (a power of two) wide.
+    std::vector<Cell*> order;
+    for (auto& c : cells) order.push_back(&c);
+    std::sort(order.begin(), order.end(), [](Cell* a, Cell* b) { return a->h != b->h ? a->h > b->h : a->cp < b->cp; });
+    int atlasW = 256;
+    int usedH = 0;
+    for (;;) {
+        int x = 1, y = 1, shelf = 0;
+        bool fits = true;
+        for (Cell* c : order) {
+            if (c->w == 0) continue;
+            if (x + c->w + 1 > atlasW) {
+                x = 1;
+                y += shelf + 1;
+                shelf = 0;
+            }
+            c->x = x;
+            c->y = y;
+            x += c->w + 1;
+            shelf = std::max(shelf, c->h);
+            if (c->w + 2 > atlasW) fits = false;
+        }
+        usedH = y + shelf + 1;
+        if (fits && usedH <= atlasW * 2) break;
+        atlasW *= 2;
+        if (atlasW > 4096) {
+            std::fprintf(stderr, "qs_fontbake: glyphs do not fit a 4096 atlas\n");
+            return 1;
+        }
+    }
+    // Rows past the last shelf are left out (the renderer clamps and never mipmaps the atlas).
+    const int atlasH = (usedH + 3) / 4 * 4;
+    std::vector<unsigned char> atlas(static_cast<std::size_t>(atlasW) * atlasH, 0);
+    for (auto& c : cells)
+        for (int row = 0; row < c.h; ++row)
+            std::copy_n(c.pixels.begin() + row * c.w, c.w, atlas.begin() + (c.y + row) * atlasW + c.x);
+
+    struct Kern {
+        int a, b;
+        float amount;
+    };
+    std::vector<Kern> kerns;
+    for (auto& a : cells)
+        for (auto& b : cells) {
+            int k = stbtt_GetCodepointKernAdvance(&font, a.cp, b.cp);
+            if (k != 0) kerns.push_back({a.cp, b.cp, static_cast<float>(k) * scale});
+        }
+
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(4);  // floats always with a point, so "f" suffixes parse
+    out << "// Generated by backends/gl/tools/FontBake.cpp from " << argv[1] << "; do not edit.\n";
+    out << "#include \"backends/gl/FontData.h\"\n\nnamespace qs {\nnamespace {\n";
+    out << "const unsigned char kAtlas[] = {";
+    for (std::size_t i = 0; i < atlas.size(); ++i) {
+        if (i % 32 == 0) out << "\n";
+        out << static_cast<int>(atlas[i]) << ",";
+    }
+    out << "\n};\nconst BakedGlyph kGlyphs[] = {\n";
+    for (auto& c : cells)
+        out << "    {" << c.cp << "u, " << c.x << ", " << c.y << ", " << c.w << ", " << c.h << ", " << c.xoff << ", "
+            << c.yoff << ", " << c.advance << "f},\n";
+    out << "};\n";
+    out << "const BakedKern kKerns[] = {\n";
+    for (auto& k : kerns) out << "    {" << k.a << "u, " << k.b << "u, " << k.amount << "f},\n";
+    if (kerns.empty()) out << "    {0u, 0u, 0.0f},\n";
+    out << "};\n}  // namespace\n\n";
+    out << "const BakedFont& bakedFont() {\n    static const BakedFont font{" << pixelSize << "f, "
+        << static_cast<float>(ascent) * scale << "f, " << static_cast<float>(descent) * scale << "f, "
+        << static_cast<float>(lineGap) * scale << "f, " << onEdge / 255.0f << "f, " << distScale / 255.0f << "f, "
+        << atlasW << ", " << atlasH << ", kAtlas, kGlyphs, " << cells.size() << ", kKerns, " << kerns.size()
+        << "};\n    return font;\n}\n\n}  // namespace qs\n";
+
+    std::ofstream file(argv[2], std::ios::binary);
+    file << out.str();
+    if (!file) {
+        std::fprintf(stderr, "qs_fontbake: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("qs_fontbake: %zu glyphs, %zu kerning pairs, atlas %dx%d\n", cells.size(), kerns.size(), atlasW, atlasH);
+    return 0;
+}
