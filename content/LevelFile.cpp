@@ -361,7 +361,8 @@ std::string writeLevel(const LevelData& level) {
     std::ostringstream out;
     out << "{\n";
     out << "  \"format\": " << kLevelFormatVersion << ",\n";
-    out << "  \"title\": " << Json(level.title).dump() << ",\n";
+    // Replacing bad UTF-8 instead of the default error keeps the writer from ever throwing.
+    out << "  \"title\": " << Json(level.title).dump(-1, ' ', false, Json::error_handler_t::replace) << ",\n";
     out << "  \"tubes\": [\n";
     for (std::size_t i = 0; i < level.tubes.size(); ++i) {
         const TubeData& t = level.tubes[i];

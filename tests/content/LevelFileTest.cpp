@@ -161,6 +161,14 @@ TEST(LevelFile, WriteThenReadGivesTheSameLevelAndTheSameText) {
     EXPECT_EQ(writeLevel(load.level), text);
 }
 
+TEST(LevelFile, TitleThatIsNotUtf8IsWrittenWithAReplacement) {
+    LevelData l = test::figure({test::tube({{0, 0, 0}, {1, 0, 0}})});
+    l.title = "bad \xff byte";
+    LevelLoad load = parseLevel(writeLevel(l), "t.json");
+    ASSERT_TRUE(load.ok()) << load.error->message();
+    EXPECT_EQ(load.level.title, "bad \xef\xbf\xbd byte");
+}
+
 TEST(LevelFile, WriterLayoutIsStable) {
     LevelData l = test::figure({test::tube({{0, 0, 0}, {1.5f, -0.f, 0}})});
     l.title = "one";
