@@ -1,8 +1,9 @@
 #include "content/LevelFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -280,12 +281,16 @@ private:
     std::string file_;
 };
 
-// Shortest text that reads back as the same float; no "-0".
+// Shortest text that reads back as the same float; no "-0". (The web toolchain's library has no
+// floating-point to_chars, so the shortest precision is searched for.)
 std::string formatNumber(float v) {
     if (v == 0) return "0";
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 std::string formatPoint(const Vec3& p) {
