@@ -94,6 +94,15 @@ TEST_P(EveryLevel, LiftingHalfWayFailsFlashesRedAndResets) {
     EXPECT_EQ(states[1]["sliders"]["levelBar"].get<float>(), 0.0f);
 }
 
+TEST(SimScenario, SecondFingerFailsOnceWithOnePulse) {
+    SimRun run = simulate(2, "drag-tube 0 0.03 0.4 8\ntouch2 on\nframes 20\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.of("haptic").size(), 1u);  // vibration is on by default
+    auto states = run.of("state");
+    ASSERT_EQ(states.size(), 1u);
+    for (auto& t : states[0]["tubes"]) EXPECT_EQ(t["material"], "red");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::ValuesIn(shippedLevels()));
 
 TEST(SimContract, BadLineIsAnErrorAndTheEndLineCarriesTheStore) {

@@ -89,10 +89,21 @@ struct Simulator::Impl {
     std::unique_ptr<HeadlessDevice> device;
     std::unique_ptr<Game> game;
     std::unique_ptr<HeadlessBackend> backend;
-    bool secondFinger = false;
     int lineNo = 0;
+    bool ownsDataDir = false;
 
     Impl(SimOptions o, std::ostream& os) : options(std::move(o)), out(os) {}
+    ~Impl() {
+        backend.reset();
+        game.reset();
+        prefs.reset();
+        store.reset();
+        // A data folder made for this run alone goes with it.
+        if (ownsDataDir) {
+            std::error_code ec;
+            fs::remove_all(options.dataDir, ec);
+        }
+    }
 
     Engine& engine() { return game->engine(); }
 
@@ -112,7 +123,10 @@ struct Simulator::Impl {
     }
 
     void start() {
-        if (options.dataDir.empty()) options.dataDir = freshTempDir();
+        if (options.dataDir.empty()) {
+            options.dataDir = freshTempDir();
+            ownsDataDir = true;
+        }
         fs::create_directories(options.dataDir);
         store = std::make_unique<FilePrefs>((fs::path(options.dataDir) / "prefs.bin").string(),
                                             [this](const std::string& l) { logLine(l); });
