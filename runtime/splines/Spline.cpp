@@ -155,7 +155,7 @@ std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent
     const double sFrom = from * c.total, sTo = to * c.total;
 
     D3 lastTangent;
-    double turned = 0;  // turning accumulated since the last emitted sample
+    double turned = 0;  // turning since the last emitted sample
     bool any = false;
     auto emit = [&](D3 p, D3 tan, double s) {
         out.push_back({p.f(), tan.f(), std::clamp(s / c.total, from, to)});
@@ -164,58 +164,60 @@ std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent
         any = true;
     };
 
-    int seg0;
-    double t0;
+    int seg0, seg1;
+    double t0, t1;
     c.locate(sFrom, seg0, t0);
-    int seg1;
-    double t1;
     c.locate(sTo, seg1, t1);
 
     for (int si = seg0; si <= seg1; ++si) {
         const SplineSegment& seg = c.segments[static_cast<std::size_t>(si)];
         if (seg.length <= 0) continue;
-        double ta = si == seg0 ? t0 : 0, tb = si == seg1 ? t1 : 1;
+        const double ta = si == seg0 ? t0 : 0, tb = si == seg1 ? t1 : 1;
         if (tb <= ta && !(si == seg0 && si == seg1)) continue;
-        D3 startTan = unitOr(seg.curve.velocity(ta), unitOr(seg.curve.c, D3{1, 0, 0}));
+        const SplineSub* subs = &c.subs[static_cast<std::size_t>(seg.firstSub)];
+        auto tangentAt = [&](double t, D3 fallback) { return unitOr(seg.curve.velocity(t), fallback); };
+
+        // The sub-interval holding ta, and the one ending at or after tb.
+        const int k0 = c.subAt(seg, ta);
+        const int k1 = std::max(k0, c.subEndingAtOrAfter(seg, tb));
+        D3 prevTan = ta == subs[k0].t0 ? subs[k0].tangent0 : tangentAt(ta, subs[k0].tangent0);
         if (!any) {
-            emit(seg.curve.at(ta), startTan, si == seg0 ? sFrom : seg.start);
+            emit(seg.curve.at(ta), prevTan, si == seg0 ? sFrom : seg.start);
         } else {
             // A joint between segments: a fan of rings at the same point where the direction jumps.
-            double jump = angleBetween(lastTangent, startTan);
+            double jump = angleBetween(lastTangent, prevTan);
             if (jump > maxTurn) {
-                D3 from3 = lastTangent;
+                D3 before = lastTangent;
                 int steps = static_cast<int>(std::ceil(jump / maxTurn));
-                for (int k = 1; k <= steps; ++k) emit(seg.curve.at(ta), slerp(from3, startTan, double(k) / steps), seg.start);
+                for (int k = 1; k <= steps; ++k) emit(seg.curve.at(ta), slerp(before, prevTan, double(k) / steps), seg.start);
             }
         }
-        // Candidates: the sub-interval ends inside (ta, tb), then tb; each gap split further where
-        // the curve turns faster than maxTurn.
-        std::vector<double> ts;
-        for (int k = 0; k < seg.subCount; ++k) {
-            double te = c.subs[static_cast<std::size_t>(seg.firstSub + k)].t1;
-            if (te > ta && te < tb) ts.push_back(te);
-        }
-        ts.push_back(tb);
+        // Walk the sub-intervals, splitting those that turn faster than maxTurn, and emit a
+        // sample whenever the turning since the last one reaches maxTurn, at control points and
+        // at the end. Percents inside a sub-interval are interpolated along its length.
         double prevT = ta;
-        D3 prevTan = startTan;
-        for (std::size_t i = 0; i < ts.size(); ++i) {
-            double te = ts[i];
-            D3 endTan = unitOr(seg.curve.velocity(te), prevTan);
-            double turn = angleBetween(prevTan, endTan);
-            int pieces = std::max(1, static_cast<int>(std::ceil(turn / maxTurn)));
-            for (int k = 1; k <= pieces; ++k) {
-                double t = prevT + (te - prevT) * k / pieces;
-                D3 tan = unitOr(seg.curve.velocity(t), prevTan);
-                turned += angleBetween(prevTan, tan);
-                prevTan = tan;
-                bool last = si == seg1 && i + 1 == ts.size() && k == pieces;
-                bool joint = i + 1 == ts.size() && k == pieces;  // a control point
-                if (last || joint || turned >= maxTurn * 0.999) {
-                    double s = last ? sTo : (joint ? seg.start + seg.length : c.lengthAt(si, t));
-                    emit(seg.curve.at(t), tan, s);
-                }
+        for (int k = k0; k <= k1; ++k) {
+            const SplineSub& sub = subs[k];
+            const bool wholeEnd = k < k1 || tb == sub.t1;
+            const double te = wholeEnd ? sub.t1 : tb;
+            D3 endTan = wholeEnd ? sub.tangent1 : tangentAt(te, sub.tangent1);
+            double turn = (prevT == sub.t0 && wholeEnd) ? sub.turn : angleBetween(prevTan, endTan);
+            int pieces = std::max(1, static_cast<int>(std::ceil(turn / maxTurn - 1e-9)));
+            for (int piece = 1; piece <= pieces; ++piece) {
+                const bool pieceEnd = piece == pieces;
+                double t = pieceEnd ? te : prevT + (te - prevT) * piece / pieces;
+                turned += turn / pieces;
+                bool last = si == seg1 && k == k1 && pieceEnd;
+                bool joint = k == seg.subCount - 1 && pieceEnd && te == 1;  // a control point
+                if (!(last || joint || turned >= maxTurn * 0.999)) continue;
+                double s;
+                if (last) s = sTo;
+                else if (joint) s = seg.start + seg.length;
+                else s = sub.start + sub.length * (t - sub.t0) / (sub.t1 - sub.t0);
+                emit(seg.curve.at(t), pieceEnd ? endTan : tangentAt(t, endTan), s);
             }
             prevT = te;
+            prevTan = endTan;
         }
     }
     if (out.size() == 1) out.push_back(out.front());  // a sliver: two rings at one place

@@ -8,12 +8,33 @@ namespace qs {
 
 namespace {
 
-// Sub-intervals per curved segment: enough that the chord bounds prune well.
-constexpr int kCurvedSubs = 16;
+// Sub-intervals per curved segment: at least enough that the chord bounds prune well, more
+// where the speed along the curve changes fast (tight turns), so the arc-length table stays
+// exact there too.
+constexpr int kCurvedSubs = 8;
+constexpr int kMaxSplits = 3;  // each of the 8 may be halved this often: at most 64
+constexpr double kLengthTolerance = 1e-10;  // relative, per sub-interval
 // Points closer than this count as the same point.
 constexpr double kSamePoint = 1e-9;
 
 Cubic line(D3 p1, D3 p2) { return {D3{}, D3{}, p2 - p1, p1}; }
+
+D3 unitOr(D3 v, D3 fallback) {
+    double l = std::sqrt(norm2(v));
+    return l > 1e-300 ? v * (1 / l) : fallback;
+}
+
+// Squared distance from q to the segment a + u * ab, u in [0, 1]; `u` receives the parameter.
+double chordDistance2(D3 q, D3 a, D3 ab, double invAb2, double& u) {
+    D3 w = q - a;
+    u = std::clamp(dot(w, ab) * invAb2, 0.0, 1.0);
+    return norm2(w - ab * u);
+}
+
+double distanceToChord(D3 q, D3 a, D3 ab, double invAb2) {
+    double u;
+    return std::sqrt(chordDistance2(q, a, ab, invAb2, u));
+}
 
 // Centripetal Catmull-Rom segment from p1 to p2 as a cubic on t in [0, 1]. The knot spacing is
 // the square root of the chord length, which keeps the curve free of cusps and self-loops; the
@@ -73,14 +94,33 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
         seg.straight = std::sqrt(norm2(seg.curve.a)) + std::sqrt(norm2(seg.curve.b)) <= 1e-12 * scale;
         seg.start = total;
         seg.firstSub = static_cast<int>(subs.size());
-        seg.subCount = seg.straight ? 1 : kCurvedSubs;
 
-        D3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+        // The parameter ranges of the sub-intervals, split until the quadrature agrees with
+        // itself on the two halves.
+        std::vector<std::pair<double, double>> ranges;
+        if (seg.straight) {
+            ranges.push_back({0, 1});
+        } else {
+            auto split = [&](auto&& self, double a, double b, int depth) -> void {
+                double m = (a + b) / 2;
+                double whole = arcLength(seg.curve, a, b), halves = arcLength(seg.curve, a, m) + arcLength(seg.curve, m, b);
+                if (depth >= kMaxSplits || std::abs(whole - halves) <= kLengthTolerance * (halves + 1e-300)) {
+                    ranges.push_back({a, b});
+                    return;
+                }
+                self(self, a, m, depth + 1);
+                self(self, m, b, depth + 1);
+            };
+            for (int k = 0; k < kCurvedSubs; ++k) split(split, double(k) / kCurvedSubs, double(k + 1) / kCurvedSubs, 0);
+        }
+        seg.subCount = static_cast<int>(ranges.size());
+
         double s = total;
-        for (int k = 0; k < seg.subCount; ++k) {
+        const D3 fallback = seg.curve.c;
+        for (auto [ta, tb] : ranges) {
             SplineSub sub;
-            sub.t0 = double(k) / seg.subCount;
-            sub.t1 = double(k + 1) / seg.subCount;
+            sub.t0 = ta;
+            sub.t1 = tb;
             sub.start = s;
             sub.p0 = seg.curve.at(sub.t0);
             D3 p1s = seg.curve.at(sub.t1);
@@ -95,21 +135,23 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
                                       std::sqrt(norm2(seg.curve.acceleration(sub.t1))));
                 sub.deviation = h * h / 8 * acc * (1 + 1e-9) + 1e-12 * scale;
             }
+            sub.tangent0 = unitOr(seg.curve.velocity(sub.t0), unitOr(sub.chord, unitOr(fallback, D3{1, 0, 0})));
+            sub.tangent1 = unitOr(seg.curve.velocity(sub.t1), sub.tangent0);
+            sub.turn = std::acos(std::clamp(dot(sub.tangent0, sub.tangent1), -1.0, 1.0));
             s += sub.length;
-            for (D3 p : {sub.p0, p1s}) {
-                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-            }
             subs.push_back(sub);
         }
         seg.length = s - total;
-        seg.center = (lo + hi) * 0.5;
+        seg.chord = seg.curve.at(1) - seg.curve.d;
+        double sc2 = norm2(seg.chord);
+        seg.invChord2 = sc2 > 0 ? 1 / sc2 : 0;
         for (int k = seg.firstSub; k < seg.firstSub + seg.subCount; ++k) {
             const SplineSub& sub = subs[static_cast<std::size_t>(k)];
-            double r = std::max(std::sqrt(norm2(sub.p0 - seg.center)),
-                                std::sqrt(norm2(sub.p0 + sub.chord - seg.center)));
-            seg.radius = std::max(seg.radius, r + sub.deviation);
+            double far = std::max(distanceToChord(sub.p0, seg.curve.d, seg.chord, seg.invChord2),
+                                  distanceToChord(sub.p0 + sub.chord, seg.curve.d, seg.chord, seg.invChord2));
+            seg.bulge = std::max(seg.bulge, far + sub.deviation);
         }
+        seg.bulge = seg.bulge * (1 + 1e-9) + 1e-12 * scale;
         total = s;
         pointLength[static_cast<std::size_t>(i)] = seg.start;
         segments.push_back(seg);
@@ -117,12 +159,23 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
     if (!closed) pointLength[static_cast<std::size_t>(n - 1)] = total;
 }
 
+int SplineCache::subAt(const SplineSegment& seg, double t) const {
+    auto first = subs.begin() + seg.firstSub, last = first + seg.subCount;
+    auto it = std::upper_bound(first, last, t, [](double v, const SplineSub& b) { return v < b.t0; });
+    return static_cast<int>(std::max<std::ptrdiff_t>(0, (it - first) - 1));
+}
+
+int SplineCache::subEndingAtOrAfter(const SplineSegment& seg, double t) const {
+    auto first = subs.begin() + seg.firstSub, last = first + seg.subCount;
+    auto it = std::lower_bound(first, last, t, [](const SplineSub& b, double v) { return b.t1 < v; });
+    return static_cast<int>(std::min<std::ptrdiff_t>(seg.subCount - 1, it - first));
+}
+
 double SplineCache::lengthAt(int segment, double t) const {
     const SplineSegment& seg = segments[static_cast<std::size_t>(segment)];
     t = std::clamp(t, 0.0, 1.0);
     if (seg.straight) return seg.start + t * seg.length;
-    int k = std::min(static_cast<int>(t * seg.subCount), seg.subCount - 1);
-    const SplineSub& sub = subs[static_cast<std::size_t>(seg.firstSub + k)];
+    const SplineSub& sub = subs[static_cast<std::size_t>(seg.firstSub + subAt(seg, t))];
     return sub.start + arcLength(seg.curve, sub.t0, t);
 }
 
@@ -195,7 +248,7 @@ double refine(const Cubic& c, D3 q, double t0, double t1, double u, double& tBes
         double gp = norm2(v) + dot(p, c.acceleration(t));
         double next = gp > 0 ? t - gt / gp : (lo + hi) / 2;
         if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-        if (std::abs(next - t) < 1e-15 || hi - lo < 1e-15) {
+        if (std::abs(next - t) < 1e-10 || hi - lo < 1e-10) {
             t = next;
             break;
         }
@@ -211,26 +264,6 @@ double SplineCache::nearestLength(D3 q) const {
     const int count = static_cast<int>(segments.size());
     if (count == 0 || total <= 0) return 0;
 
-    // Visit segments from the nearest bounding sphere outwards; stop once no sphere can beat the
-    // best distance found so far.
-    struct Entry {
-        double bound;
-        int index;
-    };
-    Entry local[64];
-    std::vector<Entry> heap;
-    Entry* order = local;
-    if (count > 64) {
-        heap.resize(static_cast<std::size_t>(count));
-        order = heap.data();
-    }
-    for (int i = 0; i < count; ++i) {
-        const SplineSegment& seg = segments[static_cast<std::size_t>(i)];
-        order[i] = {std::max(0.0, std::sqrt(norm2(q - seg.center)) - seg.radius), i};
-    }
-    std::sort(order, order + count,
-              [](const Entry& a, const Entry& b) { return a.bound < b.bound || (a.bound == b.bound && a.index < b.index); });
-
     double best2 = std::numeric_limits<double>::infinity(), best = best2;
     int bestSeg = -1;
     double bestT = 0;
@@ -242,43 +275,58 @@ double SplineCache::nearestLength(D3 q) const {
             bestT = t;
         }
     };
+    // Lower bound of each segment: distance to its chord minus its bulge.
+    double local[64];
+    std::vector<double> heap;
+    double* bound = local;
+    if (count > 64) {
+        heap.resize(static_cast<std::size_t>(count));
+        bound = heap.data();
+    }
+    int first = 0;
+    for (int i = 0; i < count; ++i) {
+        const SplineSegment& seg = segments[static_cast<std::size_t>(i)];
+        bound[i] = distanceToChord(q, seg.curve.d, seg.chord, seg.invChord2) - seg.bulge;
+        if (bound[i] < bound[first]) first = i;
+    }
 
-    for (int o = 0; o < count; ++o) {
-        if (order[o].bound > best) break;
-        const int si = order[o].index;
+    auto visitSegment = [&](int si) {
         const SplineSegment& seg = segments[static_cast<std::size_t>(si)];
         if (seg.length <= 0) {
             offer(si, 0, norm2(q - seg.curve.d));
-            continue;
+            return;
         }
-        // Lower bound of each sub-interval: distance to its chord minus the curve's deviation.
-        double bounds[kCurvedSubs > 1 ? kCurvedSubs : 1];
-        double fractions[kCurvedSubs > 1 ? kCurvedSubs : 1];
-        int firstBest = 0;
+        const SplineSub* subsOf = &subs[static_cast<std::size_t>(seg.firstSub)];
+        if (seg.straight) {
+            double u;
+            double d2 = chordDistance2(q, subsOf[0].p0, subsOf[0].chord, subsOf[0].invChord2, u);
+            offer(si, u, d2);
+            return;
+        }
+        // Each sub-interval's chord distance; refine the nearest chord first, then any other
+        // whose bound (chord distance minus deviation) can still beat the best.
+        double d2s[kCurvedSubs << kMaxSplits], us[kCurvedSubs << kMaxSplits];
+        int nearest = 0;
         for (int k = 0; k < seg.subCount; ++k) {
-            const SplineSub& sub = subs[static_cast<std::size_t>(seg.firstSub + k)];
-            D3 w = q - sub.p0;
-            double u = std::clamp(dot(w, sub.chord) * sub.invChord2, 0.0, 1.0);
-            double d = std::sqrt(norm2(w - sub.chord * u));
-            bounds[k] = d - sub.deviation;
-            fractions[k] = u;
-            if (bounds[k] < bounds[firstBest]) firstBest = k;
+            d2s[k] = chordDistance2(q, subsOf[k].p0, subsOf[k].chord, subsOf[k].invChord2, us[k]);
+            if (d2s[k] < d2s[nearest]) nearest = k;
         }
-        auto visit = [&](int k) {
-            const SplineSub& sub = subs[static_cast<std::size_t>(seg.firstSub + k)];
-            if (seg.straight) {
-                double t = sub.t0 + (sub.t1 - sub.t0) * fractions[k];
-                offer(si, t, norm2(q - seg.curve.at(t)));
-                return;
-            }
+        auto refineSub = [&](int k) {
             double t;
-            double d2 = refine(seg.curve, q, sub.t0, sub.t1, fractions[k], t);
+            double d2 = refine(seg.curve, q, subsOf[k].t0, subsOf[k].t1, us[k], t);
             offer(si, t, d2);
         };
-        visit(firstBest);
-        for (int k = 0; k < seg.subCount; ++k)
-            if (k != firstBest && bounds[k] <= best) visit(k);
-    }
+        refineSub(nearest);
+        for (int k = 0; k < seg.subCount; ++k) {
+            if (k == nearest) continue;
+            double reach = best + subsOf[k].deviation;
+            if (d2s[k] <= reach * reach) refineSub(k);
+        }
+    };
+
+    visitSegment(first);
+    for (int i = 0; i < count; ++i)
+        if (i != first && bound[i] <= best) visitSegment(i);
     return bestSeg < 0 ? 0 : lengthAt(bestSeg, bestT);
 }
 

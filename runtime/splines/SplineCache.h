@@ -38,8 +38,10 @@ struct SplineSegment {
     int firstSub = 0;   // index of its first sub-interval in SplineCache::subs
     int subCount = 0;
     bool straight = false;  // a line (t is proportional to arc length)
-    D3 center;              // every point of the segment lies within `radius` of it
-    double radius = 0;
+    // Every point of the segment lies within `bulge` of the chord from its start to its end.
+    D3 chord;
+    double invChord2 = 0;
+    double bulge = 0;
 };
 
 // A piece [t0, t1] of one segment, with its chord and how far the curve may stray from it.
@@ -51,6 +53,8 @@ struct SplineSub {
     D3 chord;          // curve(t1) - curve(t0)
     double invChord2 = 0;
     double deviation = 0;  // upper bound of the distance from the curve to the chord
+    D3 tangent0, tangent1;  // unit directions of travel at t0 and t1
+    double turn = 0;        // angle between them, in radians
 };
 
 struct SplineCache {
@@ -61,6 +65,10 @@ struct SplineCache {
 
     void build(const std::vector<Vec3>& points, SplineKind kind, bool closed);
 
+    // Index, within its segment, of the sub-interval holding t, and of the first one ending at
+    // or after t.
+    int subAt(const SplineSegment& seg, double t) const;
+    int subEndingAtOrAfter(const SplineSegment& seg, double t) const;
     // Arc length from the start to (segment, t).
     double lengthAt(int segment, double t) const;
     // Segment and parameter at an arc length (clamped to [0, total]).

@@ -26,92 +26,109 @@ void buildTubeMesh(const Spline& spline, double from, double to, float radius, i
     mesh.normals.clear();
     mesh.indices.clear();
     std::vector<Spline::Sample> rings = spline.samples(from, to);
-    if (rings.size() < 2 || radius <= 0) return;
-    const int S = std::max(3, sides);
-    const int capRings = std::max(2, S / 4);
+    if (rings.size() < 2 || !(radius > 0)) return;
+    const int S = std::clamp(sides, 3, 256);
+    const int capRings = std::max(2, S / 4);  // rings of each cap, counting its rim
     const std::size_t ringCount = rings.size();
-    mesh.positions.reserve((ringCount + 2 * capRings) * static_cast<std::size_t>(S) + 2);
-    mesh.normals.reserve(mesh.positions.capacity());
-    mesh.indices.reserve((ringCount + 2 * capRings) * static_cast<std::size_t>(S) * 6);
+    // Vertices: each cap's pole and its capRings - 1 inner rings, then the body rings.
+    const std::size_t rowCount = ringCount + 2 * static_cast<std::size_t>(capRings - 1);
+    const std::size_t vertexCount = rowCount * static_cast<std::size_t>(S) + 2;
+    mesh.positions.resize(vertexCount);
+    mesh.normals.resize(vertexCount);
+    mesh.indices.resize(((rowCount - 1) * 6 + 6) * static_cast<std::size_t>(S));
 
-    std::vector<float> cosA(static_cast<std::size_t>(S)), sinA(static_cast<std::size_t>(S));
+    float cosA[256], sinA[256];
     for (int j = 0; j < S; ++j) {
         double a = 2 * M_PI * j / S;
-        cosA[static_cast<std::size_t>(j)] = static_cast<float>(std::cos(a));
-        sinA[static_cast<std::size_t>(j)] = static_cast<float>(std::sin(a));
+        cosA[j] = static_cast<float>(std::cos(a));
+        sinA[j] = static_cast<float>(std::sin(a));
     }
 
-    // Frames carried along the curve with as little twist as possible.
-    std::vector<Vec3> normals(ringCount), binormals(ringCount);
-    Vec3 n = anyPerpendicular(rings[0].tangent);
-    for (std::size_t i = 0; i < ringCount; ++i) {
-        Vec3 t = rings[i].tangent;
-        Vec3 projected = n - t * dot(n, t);
-        n = length(projected) > 1e-4f ? normalized(projected) : anyPerpendicular(t);
-        normals[i] = n;
-        binormals[i] = cross(t, n);
-    }
+    Vec3* pos = mesh.positions.data();
+    Vec3* nor = mesh.normals.data();
+    std::uint32_t* idx = mesh.indices.data();
+    std::uint32_t next = 0;
 
-    auto addRing = [&](Vec3 centre, Vec3 t, Vec3 nn, Vec3 bb, float r, float axial) {
-        // axial: sine of the cap angle, the share of the normal along the tangent.
+    // axial: the share of the normal along the tangent (the sine of the cap angle).
+    auto addRing = [&](Vec3 centre, Vec3 t, Vec3 n, Vec3 b, float r, float axial) {
         float radial = std::sqrt(std::max(0.0f, 1 - axial * axial));
+        Vec3 along = t * axial;
         for (int j = 0; j < S; ++j) {
-            Vec3 dir = nn * cosA[static_cast<std::size_t>(j)] + bb * sinA[static_cast<std::size_t>(j)];
-            mesh.positions.push_back(centre + dir * r);
-            mesh.normals.push_back(normalized(dir * radial + t * axial));
+            Vec3 dir = n * cosA[j] + b * sinA[j];
+            pos[next] = centre + dir * r;
+            nor[next] = dir * radial + along;
+            ++next;
         }
+        return next - static_cast<std::uint32_t>(S);
     };
     auto joinRings = [&](std::uint32_t a, std::uint32_t b) {
         for (int j = 0; j < S; ++j) {
-            std::uint32_t j1 = static_cast<std::uint32_t>((j + 1) % S), j0 = static_cast<std::uint32_t>(j);
-            mesh.indices.insert(mesh.indices.end(), {a + j0, a + j1, b + j0, a + j1, b + j1, b + j0});
+            std::uint32_t j0 = static_cast<std::uint32_t>(j), j1 = static_cast<std::uint32_t>(j + 1 == S ? 0 : j + 1);
+            *idx++ = a + j0; *idx++ = a + j1; *idx++ = b + j0;
+            *idx++ = a + j1; *idx++ = b + j1; *idx++ = b + j0;
         }
     };
 
-    // Start cap: the pole, then rings widening towards the body.
+    // Frames carried along the curve with as little twist as possible.
+    Vec3 n = anyPerpendicular(rings[0].tangent);
+    auto frameAt = [&](Vec3 t, Vec3& nn, Vec3& bb) {
+        Vec3 projected = n - t * dot(n, t);
+        float l = length(projected);
+        n = l > 1e-4f ? projected / l : anyPerpendicular(t);
+        nn = n;
+        bb = cross(t, n);
+    };
+
     const Spline::Sample& first = rings.front();
-    mesh.positions.push_back(first.position - first.tangent * radius);
-    mesh.normals.push_back(-first.tangent);
-    const std::uint32_t startPole = 0;
+    Vec3 fn, fb;
+    frameAt(first.tangent, fn, fb);
+    // Start cap: the pole, then rings widening towards the body.
+    const std::uint32_t startPole = next;
+    pos[next] = first.position - first.tangent * radius;
+    nor[next] = -first.tangent;
+    ++next;
     std::uint32_t prevRing = 0;
     for (int k = capRings - 1; k >= 1; --k) {
         double phi = M_PI / 2 * k / capRings;
         float s = static_cast<float>(std::sin(phi)), c = static_cast<float>(std::cos(phi));
-        std::uint32_t ring = static_cast<std::uint32_t>(mesh.positions.size());
-        addRing(first.position - first.tangent * (radius * s), first.tangent, normals[0], binormals[0], radius * c, -s);
+        std::uint32_t ring = addRing(first.position - first.tangent * (radius * s), first.tangent, fn, fb, radius * c, -s);
         if (k == capRings - 1) {
-            for (int j = 0; j < S; ++j)
-                mesh.indices.insert(mesh.indices.end(), {startPole, ring + static_cast<std::uint32_t>((j + 1) % S),
-                                                         ring + static_cast<std::uint32_t>(j)});
+            for (int j = 0; j < S; ++j) {
+                *idx++ = startPole;
+                *idx++ = ring + static_cast<std::uint32_t>(j + 1 == S ? 0 : j + 1);
+                *idx++ = ring + static_cast<std::uint32_t>(j);
+            }
         } else {
             joinRings(prevRing, ring);
         }
         prevRing = ring;
     }
     // Body.
+    Vec3 ln = fn, lb = fb;
     for (std::size_t i = 0; i < ringCount; ++i) {
-        std::uint32_t ring = static_cast<std::uint32_t>(mesh.positions.size());
-        addRing(rings[i].position, rings[i].tangent, normals[i], binormals[i], radius, 0);
+        if (i > 0) frameAt(rings[i].tangent, ln, lb);
+        std::uint32_t ring = addRing(rings[i].position, rings[i].tangent, ln, lb, radius, 0);
         joinRings(prevRing, ring);
         prevRing = ring;
     }
     // End cap: rings narrowing to the far pole.
     const Spline::Sample& last = rings.back();
-    const Vec3 ln = normals.back(), lb = binormals.back();
     for (int k = 1; k < capRings; ++k) {
         double phi = M_PI / 2 * k / capRings;
         float s = static_cast<float>(std::sin(phi)), c = static_cast<float>(std::cos(phi));
-        std::uint32_t ring = static_cast<std::uint32_t>(mesh.positions.size());
-        addRing(last.position + last.tangent * (radius * s), last.tangent, ln, lb, radius * c, s);
+        std::uint32_t ring = addRing(last.position + last.tangent * (radius * s), last.tangent, ln, lb, radius * c, s);
         joinRings(prevRing, ring);
         prevRing = ring;
     }
-    std::uint32_t endPole = static_cast<std::uint32_t>(mesh.positions.size());
-    mesh.positions.push_back(last.position + last.tangent * radius);
-    mesh.normals.push_back(last.tangent);
-    for (int j = 0; j < S; ++j)
-        mesh.indices.insert(mesh.indices.end(), {prevRing + static_cast<std::uint32_t>(j),
-                                                 prevRing + static_cast<std::uint32_t>((j + 1) % S), endPole});
+    const std::uint32_t endPole = next;
+    pos[next] = last.position + last.tangent * radius;
+    nor[next] = last.tangent;
+    ++next;
+    for (int j = 0; j < S; ++j) {
+        *idx++ = prevRing + static_cast<std::uint32_t>(j);
+        *idx++ = prevRing + static_cast<std::uint32_t>(j + 1 == S ? 0 : j + 1);
+        *idx++ = endPole;
+    }
 }
 
 void Tube::setClipRange(double from, double to) {

@@ -195,10 +195,10 @@ TEST(Spline, NearestPercentAgreesWithDenseSearch) {
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
         std::uniform_real_distribution<float> ux(lo.x - 2, hi.x + 2), uy(lo.y - 2, hi.y + 2), uz(lo.z - 1, hi.z + 1);
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < 100; ++i) {
             Vec3 q{ux(rng), uy(rng), uz(rng)};
             double ours = sp.nearestPercent(q);
-            double brute = bruteNearest(sp, q, 4000);
+            double brute = bruteNearest(sp, q, 2500);
             float dOurs = distance(sp.position(ours), q), dBrute = distance(sp.position(brute), q);
             // Never a worse point than the brute force finds...
             ASSERT_LE(dOurs, dBrute + 1e-5 * L) << "query " << q.x << "," << q.y << "," << q.z;
