@@ -1,0 +1,74 @@
+#include "backends/web/StoragePrefs.h"
+
+#include <climits>
+
+namespace qs {
+
+bool StoragePrefs::parseInt(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 11) return false;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (text[0] == '-') v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+StoragePrefs::StoragePrefs(KeyValueStorage& storage, Logger log) : storage_(storage), log_(std::move(log)) {
+    std::map<std::string, std::string> raw;
+    if (!storage_.readAll(kPrefix, raw)) {
+        say("prefs: local storage cannot be read; starting empty");
+        return;
+    }
+    int damaged = 0;
+    std::string first;
+    for (auto& [key, text] : raw) {
+        int v = 0;
+        if (parseInt(text, v)) {
+            values_[key] = v;
+        } else if (damaged++ == 0) {
+            first = key;
+        }
+    }
+    if (damaged)
+        say("prefs: " + std::to_string(damaged) + " damaged value(s) in local storage ignored (first: \"" + first + "\")");
+    else if (values_.empty())
+        say("prefs: no store, fresh install");
+    else
+        say("prefs: loaded " + std::to_string(values_.size()) + " value(s) from local storage");
+}
+
+int StoragePrefs::getInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void StoragePrefs::setInt(const std::string& key, int value) {
+    values_[key] = value;
+    if (storage_.write(kPrefix + key, std::to_string(value))) {
+        writeFailing_ = false;
+    } else if (!writeFailing_) {
+        writeFailing_ = true;
+        say("prefs: local storage refused a write (\"" + key + "\"); values are kept for this session only");
+    }
+}
+
+bool StoragePrefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void StoragePrefs::deleteKey(const std::string& key) {
+    values_.erase(key);
+    if (!storage_.remove(kPrefix + key) && !writeFailing_) {
+        writeFailing_ = true;
+        say("prefs: local storage refused to delete \"" + key + "\"");
+    }
+}
+
+std::vector<std::pair<std::string, int>> StoragePrefs::all() const { return {values_.begin(), values_.end()}; }
+
+}  // namespace qs

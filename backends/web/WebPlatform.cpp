@@ -1,0 +1,195 @@
+#include "backends/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "runtime/device/HeadlessDevice.h"
+
+// --- JavaScript side -----------------------------------------------------------------------------
+
+EM_JS(char*, qs_js_storage_read, (const char* prefix), {
+    var p = UTF8ToString(prefix);
+    var out = {};
+    try {
+        for (var i = 0; i < localStorage.length; i++) {
+            var k = localStorage.key(i);
+            if (k !== null && k.indexOf(p) === 0) out[k.substring(p.length)] = String(localStorage.getItem(k));
+        }
+    } catch (e) {
+        return 0;
+    }
+    var s = JSON.stringify(out);
+    var n = lengthBytesUTF8(s) + 1;
+    var ptr = _malloc(n);
+    stringToUTF8(s, ptr, n);
+    return ptr;
+});
+
+EM_JS(int, qs_js_storage_write, (const char* name, const char* value), {
+    try {
+        localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(int, qs_js_storage_remove, (const char* name), {
+    try {
+        localStorage.removeItem(UTF8ToString(name));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, qs_js_open_url, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    } catch (e) {
+    }
+});
+
+EM_JS(void, qs_js_keep_awake, (int on), {
+    try {
+        if (on && navigator.wakeLock && !Module.qsWakeLock) {
+            navigator.wakeLock.request("screen").then(function(l) { Module.qsWakeLock = l; }, function() {});
+        } else if (!on && Module.qsWakeLock) {
+            Module.qsWakeLock.release();
+            Module.qsWakeLock = null;
+        }
+    } catch (e) {
+    }
+});
+
+EM_JS(int, qs_js_processors, (), { return (navigator.hardwareConcurrency | 0) || 1; });
+
+EM_JS(double, qs_js_memory_gib, (), { return navigator.deviceMemory || 0; });
+
+EM_JS(void, qs_js_vibrate, (int ms), {
+    try {
+        if (navigator.vibrate) navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+
+EM_JS(void, qs_js_canvas_rect, (double* out), {
+    var c = document.getElementById("canvas");
+    var r = c ? c.getBoundingClientRect() : {left : 0, top : 0, width : 1, height : 1};
+    HEAPF64[(out >> 3) + 0] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+});
+
+// A ScriptProcessor pulls mono samples from the mixer; it runs on the page's thread, like the
+// game, so no locking is needed and no worklet file has to be served.
+EM_JS(void, qs_js_install_audio, (), {
+    var start = function() {
+        if (Module.qsAudio) {
+            if (Module.qsAudio.ctx.state === "suspended" && !Module.qsAudioHeld) Module.qsAudio.ctx.resume();
+            return;
+        }
+        var AC = window.AudioContext || window.webkitAudioContext;
+        if (!AC) return;
+        var ctx;
+        try {
+            ctx = new AC();
+        } catch (e) {
+            return;
+        }
+        var frames = 2048;
+        var ptr = _qs_audio_init(ctx.sampleRate | 0, frames);
+        if (!ptr) return;
+        var node = ctx.createScriptProcessor(frames, 1, 1);
+        node.onaudioprocess = function(ev) {
+            var out = ev.outputBuffer.getChannelData(0);
+            var n = out.length;
+            _qs_audio_mix(ptr, n);
+            out.set(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n));
+        };
+        node.connect(ctx.destination);
+        Module.qsAudio = {ctx : ctx, node : node};
+        ctx.resume();
+    };
+    ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function(t) {
+        window.addEventListener(t, start, {capture : true, passive : true});
+    });
+});
+
+EM_JS(void, qs_js_suspend_audio, (int on), {
+    Module.qsAudioHeld = !!on;
+    if (!Module.qsAudio) return;
+    if (on) Module.qsAudio.ctx.suspend();
+    else Module.qsAudio.ctx.resume();
+});
+
+EM_JS(void, qs_js_mark_first_frame, (), {
+    if (window.qsFirstFrame === undefined) {
+        window.qsFirstFrame = performance.now();
+        var s = document.getElementById("status");
+        if (s) s.style.display = "none";
+    }
+});
+
+// --- C++ side ------------------------------------------------------------------------------------
+
+namespace qs {
+
+bool LocalStorage::readAll(const std::string& prefix, std::map<std::string, std::string>& out) {
+    char* text = qs_js_storage_read(prefix.c_str());
+    if (!text) return false;
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    std::free(text);
+    if (j.is_discarded() || !j.is_object()) return false;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.value().is_string()) out[it.key()] = it.value().get<std::string>();
+    return true;
+}
+
+bool LocalStorage::write(const std::string& name, const std::string& value) {
+    return qs_js_storage_write(name.c_str(), value.c_str()) != 0;
+}
+
+bool LocalStorage::remove(const std::string& name) { return qs_js_storage_remove(name.c_str()) != 0; }
+
+bool WebDevice::openUrl(const std::string& url) {
+    if (!HeadlessDevice::isOpenableUrl(url)) {
+        if (log_) log_("device: refused to open \"" + url + "\" (only http and https addresses)");
+        return false;
+    }
+    qs_js_open_url(url.c_str());
+    return true;
+}
+
+void WebDevice::setKeepScreenAwake(bool on) { qs_js_keep_awake(on ? 1 : 0); }
+
+int WebDevice::processorCount() const { return qs_js_processors(); }
+
+long long WebDevice::availableMemoryBytes() const {
+    // Browsers only tell a rounded device memory, in GiB; without it assume a modest phone.
+    double gib = qs_js_memory_gib();
+    return static_cast<long long>((gib > 0 ? gib : 2.0) * 1024 * 1024 * 1024);
+}
+
+bool WebDevice::callStatic(const std::string& className, const std::string& method, const std::vector<std::string>&) {
+    if (log_) log_("device: no OS class " + className + "; " + method + " skipped");
+    return false;
+}
+
+void WebHaptics::warningPulse() {
+    ++pulses_;
+    qs_js_vibrate(60);
+}
+
+namespace web {
+
+void canvasRect(double out[4]) { qs_js_canvas_rect(out); }
+void installAudio() { qs_js_install_audio(); }
+void suspendAudio(bool suspended) { qs_js_suspend_audio(suspended ? 1 : 0); }
+void markFirstFrame() { qs_js_mark_first_frame(); }
+
+}  // namespace web
+}  // namespace qs

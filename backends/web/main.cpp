@@ -1,0 +1,350 @@
+// The game in a web page: WebGL 1 through Emscripten's own html5 interface, the browser's
+// animation-frame callback as the loop, touch (with multi-touch) and mouse as the pointer, page
+// visibility as the app's background and return, local storage as the preference store, Web
+// Audio after the first gesture. "?demo" (or "?demo=N") shows the renderer's demo scene.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/audio/Mixer.h"
+#include "backends/gl/CameraFit.h"
+#include "backends/gl/DemoScene.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/web/Snapshot.h"
+#include "backends/web/StoragePrefs.h"
+#include "backends/web/WebPlatform.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+
+#ifdef QS_HAVE_GAME
+#include "app/Game.h"
+#include "content/LevelData.h"
+#endif
+
+EM_JS(int, qs_js_demo_background, (), {
+    var m = /[?&]demo(=([0-9]+))?(&|$)/.exec(location.search);
+    return m ? (m[2] ? parseInt(m[2], 10) : 0) : -1;
+});
+
+namespace qs {
+namespace {
+
+// Mean of the recent values, for the frame statistics.
+struct Recent {
+    double values[120] = {};
+    int count = 0, next = 0;
+    void add(double v) {
+        values[next] = v;
+        next = (next + 1) % 120;
+        count = std::min(count + 1, 120);
+    }
+    double mean() const {
+        double s = 0;
+        for (int i = 0; i < count; ++i) s += values[i];
+        return count ? s / count : 0;
+    }
+};
+
+struct WebApp {
+    LocalStorage storage;
+    std::unique_ptr<StoragePrefs> prefs;
+    std::unique_ptr<WebDevice> device;
+    WebHaptics haptics;
+    std::unique_ptr<Engine> demoEngine;
+#ifdef QS_HAVE_GAME
+    std::unique_ptr<Game> game;
+#endif
+    Engine* engine = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    CameraFit fit;
+    InputSampler input;
+    std::unique_ptr<Mixer> mixer;
+    std::vector<float> audioBuffer;
+
+    long primaryTouch = -1;
+    std::map<long, int> fingers;  // touch identifier -> extra touch id
+    int nextFinger = 1;
+    bool mouseDown = false;
+    Vec2 lastPointer;
+
+    double lastTime = -1;
+    bool drewFirst = false;
+    bool paused = false;
+    double dpr = 1;
+    Vec2 cssSize{1, 1};
+    Recent interval, gameCpu, drawCpu;
+    std::string snapshot;
+    std::vector<std::string> early;
+
+    // CSS pixels relative to the page -> drawable pixels, origin lower left.
+    Vec2 toPixels(double clientX, double clientY) const {
+        double r[4];
+        web::canvasRect(r);
+        Vec2 screen = engine->screenSize();
+        double sx = r[2] > 0 ? screen.x / r[2] : 1, sy = r[3] > 0 ? screen.y / r[3] : 1;
+        return {static_cast<float>((clientX - r[0]) * sx), static_cast<float>(screen.y - (clientY - r[1]) * sy)};
+    }
+
+    void resize() {
+        double w = 0, h = 0;
+        emscripten_get_element_css_size("#canvas", &w, &h);
+        dpr = emscripten_get_device_pixel_ratio();
+        if (!(dpr > 0)) dpr = 1;
+        int pw = std::max(1, static_cast<int>(std::lround(w * dpr))), ph = std::max(1, static_cast<int>(std::lround(h * dpr)));
+        int cw = 0, ch = 0;
+        emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+        if (cw != pw || ch != ph) emscripten_set_canvas_element_size("#canvas", pw, ph);
+        cssSize = {static_cast<float>(w), static_cast<float>(h)};
+        engine->setScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+    }
+
+    void frame(double nowMs) {
+        resize();
+        float dt = lastTime < 0 ? 1.0f / 60.0f : static_cast<float>((nowMs - lastTime) / 1000.0);
+        if (lastTime >= 0) interval.add(nowMs - lastTime);
+        lastTime = nowMs;
+        dt = std::clamp(dt, 0.0f, 0.1f);
+        fit.apply(*engine);
+        double t0 = emscripten_get_now();
+        engine->frame(dt, input.sample());
+        double t1 = emscripten_get_now();
+        if (mixer) mixer->sync(*engine);
+        renderer->draw(*engine, dt);
+        double t2 = emscripten_get_now();
+        gameCpu.add(t1 - t0);
+        drawCpu.add(t2 - t1);
+        if (!drewFirst) {
+            drewFirst = true;
+            web::markFirstFrame();
+        }
+    }
+
+    void setPaused(bool on) {
+        if (on == paused) return;
+        paused = on;
+        if (on) releaseAll();
+        engine->applicationPause(on);
+        web::suspendAudio(on);
+    }
+
+    void releaseAll() {
+        for (auto& [id, finger] : fingers) input.fingerUp(finger);
+        fingers.clear();
+        nextFinger = 1;
+        if (input.down()) input.pointerUp(lastPointer);
+        primaryTouch = -1;
+        mouseDown = false;
+    }
+};
+
+WebApp* app = nullptr;
+
+EM_BOOL onFrame(double time, void*) {
+    app->frame(time);
+    return EM_TRUE;
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        Vec2 p = app->toPixels(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
+        bool primary = t.identifier == app->primaryTouch;
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                if (app->primaryTouch < 0 && !app->mouseDown && !app->input.down()) {
+                    app->primaryTouch = t.identifier;
+                    app->lastPointer = p;
+                    app->input.pointerDown(p);
+                } else if (!primary && !app->fingers.count(t.identifier)) {
+                    int id = app->nextFinger++;
+                    app->fingers[t.identifier] = id;
+                    app->input.fingerDown(id, p);
+                }
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                if (primary) {
+                    app->lastPointer = p;
+                    app->input.pointerMove(p);
+                } else if (auto it = app->fingers.find(t.identifier); it != app->fingers.end()) {
+                    app->input.fingerMove(it->second, p);
+                }
+                break;
+            default:  // end and cancel
+                if (primary) {
+                    app->primaryTouch = -1;
+                    app->lastPointer = p;
+                    app->input.pointerUp(p);
+                } else if (auto it = app->fingers.find(t.identifier); it != app->fingers.end()) {
+                    app->input.fingerUp(it->second);
+                    app->fingers.erase(it);
+                }
+                if (app->fingers.empty() && app->primaryTouch < 0) app->nextFinger = 1;
+                break;
+        }
+    }
+    return EM_TRUE;  // no scrolling, zooming or emulated mouse events
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (app->primaryTouch >= 0) return EM_FALSE;
+    Vec2 p = app->toPixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) {
+        app->mouseDown = true;
+        app->lastPointer = p;
+        app->input.pointerDown(p);
+        return EM_TRUE;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        app->lastPointer = p;
+        app->input.pointerMove(p);
+        return EM_FALSE;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && app->mouseDown) {
+        app->mouseDown = false;
+        app->lastPointer = p;
+        app->input.pointerUp(p);
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    app->setPaused(e->hidden != 0);
+    return EM_FALSE;
+}
+
+}  // namespace
+}  // namespace qs
+
+extern "C" {
+
+// The test hook: a JSON snapshot of the running game (read only).
+EMSCRIPTEN_KEEPALIVE const char* qs_snapshot() {
+    using namespace qs;
+    if (!app || !app->engine) return "{}";
+    SnapshotExtras x;
+#ifdef QS_HAVE_GAME
+    if (app->game) {
+        x.figure = app->game->figureTubes();
+        if (const LevelData* level = app->game->currentLevel())
+            for (const HintStepData& h : level->hint) x.hint.push_back({h.tube, h.comingFromOne});
+    }
+#endif
+    x.devicePixelRatio = app->dpr;
+    x.hapticPulses = app->haptics.pulses();
+    x.audioStarted = app->mixer != nullptr;
+    x.paused = app->paused;
+    x.frameInterval = app->interval.mean();
+    x.gameCpu = app->gameCpu.mean();
+    x.drawCpu = app->drawCpu.mean();
+    x.drawCalls = app->renderer->stats().drawCalls;
+    app->snapshot = snapshotJson(*app->engine, x);
+    return app->snapshot.c_str();
+}
+
+// Called by the page's audio glue at the first gesture; returns the buffer it mixes into.
+EMSCRIPTEN_KEEPALIVE float* qs_audio_init(int sampleRate, int frames) {
+    if (!qs::app || frames <= 0 || frames > 16384) return nullptr;
+    if (!qs::app->mixer) {
+        qs::app->mixer = std::make_unique<qs::Mixer>(sampleRate);
+        qs::app->audioBuffer.assign(static_cast<std::size_t>(frames), 0.0f);
+        qs::app->engine->log("audio: started at " + std::to_string(sampleRate) + " Hz");
+    }
+    return qs::app->audioBuffer.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void qs_audio_mix(float* out, int frames) {
+    if (!qs::app || !qs::app->mixer) return;
+    frames = std::min(frames, static_cast<int>(qs::app->audioBuffer.size()));
+    qs::app->mixer->mix(out, frames, 1);
+}
+
+}  // extern "C"
+
+int main() {
+    using namespace qs;
+    app = new WebApp();  // lives as long as the page
+    // Lines written before the engine exists (the store's load report) wait for it.
+    auto log = [](const std::string& line) {
+        if (app->engine) app->engine->log(line);
+        else app->early.push_back(line);
+    };
+    app->prefs = std::make_unique<StoragePrefs>(app->storage, log);
+    app->device = std::make_unique<WebDevice>(log);
+
+    int demo = qs_js_demo_background();
+    if (demo >= 0) {
+        app->demoEngine = std::make_unique<Engine>();
+        app->engine = app->demoEngine.get();
+        app->engine->setPrefs(app->prefs.get());
+        app->engine->setDevice(app->device.get());
+        app->engine->setHaptics(&app->haptics);
+    } else {
+#ifdef QS_HAVE_GAME
+        GameOptions go;
+        go.dataDir = "/data";
+        std::error_code ec;
+        std::filesystem::create_directories(go.dataDir, ec);
+        go.levelsDir = "/content/levels";
+        go.buildSettings = "/content/build_settings.json";
+        go.prefs = app->prefs.get();
+        go.device = app->device.get();
+        go.haptics = &app->haptics;
+        app->game = std::make_unique<Game>(go);
+        app->engine = &app->game->engine();
+#else
+        app->demoEngine = std::make_unique<Engine>();
+        app->engine = app->demoEngine.get();
+        demo = 0;
+#endif
+    }
+    app->engine->log().setSink([](const std::string& line) { emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str()); });
+    for (auto& line : app->early) app->engine->log(line);
+    app->early.clear();
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_TRUE;
+    attrs.premultipliedAlpha = EM_TRUE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
+    if (ctx <= 0) {
+        attrs.antialias = EM_FALSE;
+        ctx = emscripten_webgl_create_context("#canvas", &attrs);
+    }
+    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+        app->engine->log("web: this browser cannot make a WebGL context");
+        return 1;
+    }
+    app->renderer = std::make_unique<GlRenderer>(log);
+    if (!app->renderer->init()) return 1;
+    app->resize();
+
+    emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    web::installAudio();
+
+    if (demo >= 0) startDemoScene(*app->engine, demo);
+#ifdef QS_HAVE_GAME
+    else app->game->start();
+#endif
+    emscripten_request_animation_frame_loop(onFrame, nullptr);
+    return 0;
+}

@@ -1,0 +1,73 @@
+// A small static file server for the web build, on 127.0.0.1 only. Files are sent gzip-compressed
+// when the browser accepts it, as a static host would. Used by the browser tests, the measuring
+// script and scripts/play.
+//
+//   node server.mjs ROOT [PORT]       (PORT 0 or absent: any free port; the address is printed)
+import { createServer } from "node:http";
+import { readFile, stat } from "node:fs/promises";
+import { extname, join, normalize, resolve, sep } from "node:path";
+import { gzipSync } from "node:zlib";
+import { pathToFileURL } from "node:url";
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".json": "application/json",
+  ".png": "image/png",
+};
+
+export function startServer(root, port = 0, host = "127.0.0.1") {
+  const base = resolve(root);
+  const cache = new Map(); // path -> { mtime, raw, gz }
+  const server = createServer(async (req, res) => {
+    try {
+      let path = decodeURIComponent(new URL(req.url, "http://local").pathname);
+      if (path.endsWith("/")) path += "index.html";
+      const file = normalize(join(base, path));
+      if (file !== base && !file.startsWith(base + sep)) {
+        res.writeHead(403).end();
+        return;
+      }
+      const info = await stat(file);
+      if (!info.isFile()) {
+        res.writeHead(404).end();
+        return;
+      }
+      let entry = cache.get(file);
+      if (!entry || entry.mtime !== info.mtimeMs) {
+        const raw = await readFile(file);
+        entry = { mtime: info.mtimeMs, raw, gz: gzipSync(raw, { level: 9 }) };
+        cache.set(file, entry);
+      }
+      const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+      const body = gzip ? entry.gz : entry.raw;
+      const headers = {
+        "Content-Type": types[extname(file)] || "application/octet-stream",
+        "Content-Length": body.length,
+        "Cache-Control": "no-store",
+      };
+      if (gzip) headers["Content-Encoding"] = "gzip";
+      res.writeHead(200, headers);
+      res.end(req.method === "HEAD" ? undefined : body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((ok, fail) => {
+    server.once("error", fail);
+    server.listen(port, host, () => ok({ server, url: `http://${host}:${server.address().port}/` }));
+  });
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const root = process.argv[2];
+  if (!root) {
+    console.error("usage: node server.mjs ROOT [PORT]");
+    process.exit(2);
+  }
+  const { url } = await startServer(root, Number(process.argv[3] || 0));
+  console.log(`Serving ${resolve(root)} at ${url}`);
+}
