@@ -69,8 +69,9 @@ struct RaycastHit {
     Vec3 point;  // the contact point on the collider's surface
 };
 
-// Sweeps a sphere of `radius` from ray.origin along ray.direction; every collider it touches
-// within maxDistance, one hit each, in creation order.
+// Sweeps a sphere of `radius` from ray.origin along ray.direction (normalised here; a zero
+// direction logs and finds nothing); every collider it touches within maxDistance, one hit
+// each (its first contact), in creation order, never sorted by distance.
 std::vector<RaycastHit> sphereCastAll(Engine& engine, const Ray& ray, float radius,
                                       float maxDistance = INFINITY);
 // The same with a ray (a sphere of radius 0).

@@ -67,8 +67,10 @@ public:
         Vec3 tangent;  // unit
         double percent;
     };
-    // Samples in [fromPercent, toPercent], both ends included exactly, at most maxTurnDegrees of
-    // turning between neighbours (and every control point included).
+    // Samples in [fromPercent, toPercent]: both ends, every control point inside, and enough
+    // between them that neighbours differ by at most maxTurnDegrees of direction. A polyline
+    // corner gets several samples at the corner point with turning tangents. Percents between
+    // table steps are interpolated; positions and tangents are exact.
     std::vector<Sample> samples(double fromPercent, double toPercent, float maxTurnDegrees = 8) const;
     // Polyline approximation whose distance from the curve is at most `tolerance`.
     std::vector<Vec3> polyline(float tolerance) const;
