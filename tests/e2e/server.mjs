@@ -68,6 +68,15 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error("usage: node server.mjs ROOT [PORT]");
     process.exit(2);
   }
-  const { url } = await startServer(root, Number(process.argv[3] || 0));
-  console.log(`Serving ${resolve(root)} at ${url}`);
+  const wanted = Number(process.argv[3] || 0);
+  let started;
+  try {
+    started = await startServer(root, wanted);
+  } catch (e) {
+    if (e.code !== "EADDRINUSE") throw e;
+    console.log(`Port ${wanted} is busy; using a free one.`);
+    started = await startServer(root, 0);
+  }
+  console.log(`Serving ${resolve(root)}`);
+  console.log(`Open ${started.url} in a browser (Ctrl+C stops the server).`);
 }
