@@ -394,6 +394,28 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // Behaviours of a kind that registered themselves (canvases, ...), in registration order, so
+    // per-frame lookups need not walk the whole scene. Each removes itself on destroy.
+    template <class T>
+    void track(T* b) { tracked_[std::type_index(typeid(T))].push_back(b); }
+    template <class T>
+    void untrack(T* b) {
+        auto& v = tracked_[std::type_index(typeid(T))];
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (*it == b) {
+                v.erase(it);
+                return;
+            }
+    }
+    template <class T>
+    std::vector<T*> tracked() const {
+        std::vector<T*> out;
+        auto it = tracked_.find(std::type_index(typeid(T)));
+        if (it != tracked_.end())
+            for (void* p : it->second) out.push_back(static_cast<T*>(p));
+        return out;
+    }
+
     // Calls onApplicationPause etc. need every live behaviour; exposed for backends and tools.
     std::vector<Behaviour*> liveBehaviours() const;
 
@@ -424,6 +446,7 @@ private:
     Haptics* haptics_ = nullptr;
     Device* device_ = nullptr;
     std::unordered_map<std::type_index, void*> services_;
+    std::unordered_map<std::type_index, std::vector<void*>> tracked_;
 };
 
 }  // namespace qs

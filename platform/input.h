@@ -34,7 +34,11 @@ public:
     bool pointerReleased() const { return frame_.released; }
     Vec2 pointerPosition() const { return frame_.position; }
     int touchCount() const { return static_cast<int>(frame_.touches.size()); }
-    const Touch& touch(int i) const { return frame_.touches.at(static_cast<std::size_t>(i)); }
+    // A touch index out of range reads as a cancelled touch rather than failing.
+    const Touch& touch(int i) const {
+        static const Touch none{-1, {}, TouchPhase::Canceled};
+        return i >= 0 && static_cast<std::size_t>(i) < frame_.touches.size() ? frame_.touches[static_cast<std::size_t>(i)] : none;
+    }
     bool keyPressed(Key k) const {
         for (Key p : frame_.keysPressed)
             if (p == k) return true;

@@ -18,6 +18,8 @@ public:
     int sortOrder = 0;  // higher draws on top and catches the pointer first
     float scale() const;      // screen pixels per canvas unit
     Rect rectInUnits() const;  // the canvas in canvas units, origin lower left
+    void awake() override { engine().track(this); }
+    void onDestroy() override { engine().untrack(this); }
 };
 
 // Anchored rectangle, in the parent's canvas-unit frame.

@@ -94,7 +94,7 @@ void collectGraphics(SceneObject& o, std::vector<Graphic*>& out) {
 Graphic* uiHit(Engine& engine, Vec2 p) {
     // Canvases draw in sort order, each in hierarchy order; the last graphic drawn is on top.
     std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.findBehaviours<Canvas>())
+    for (Canvas* c : engine.tracked<Canvas>())
         if (c->isActiveAndEnabled() && (!c->object().parent() || !c->object().parent()->getInParent<Canvas>()))
             canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
