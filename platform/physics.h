@@ -39,7 +39,7 @@ public:
     // Whether queries can hit it now: registered, enabled, object active in the hierarchy.
     bool hittable() const;
     std::uint64_t serial() const { return serial_; }  // creation order
-    // A sphere holding every capsule, for culling.
+    // A sphere holding every capsule, for culling; as of the last capsules() or rebuild().
     Vec3 boundCenter() const { return boundCenter_; }
     float boundRadius() const { return boundRadius_; }
 
