@@ -23,9 +23,9 @@ struct Recorder : Behaviour {
 };
 
 struct Fixture : ::testing::Test {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still reports
     Engine engine;
     HeadlessBackend backend{engine, 1.0f / 60.0f};
-    std::vector<std::string> log;
     void SetUp() override { engine.registerScene("empty", 0, [](Engine&) {}); }
     std::vector<std::string> take() { return std::exchange(log, {}); }
 };
