@@ -33,7 +33,11 @@ void Mixer::sync(Engine& engine) {
         });
         bool fresh = it == sources_.end();
         if (fresh) {
-            sources_.push_back({src, src->lifetime(), src->playCount(), src->oneShots, false, {}});
+            // A source made since the last sync may have played already this frame. At the very
+            // first sync (the web starts audio at the first gesture) only loops still running are
+            // picked up; an old one-off would be stale by now.
+            int shots = firstSync_ ? src->oneShots : 0;
+            sources_.push_back({src, src->lifetime(), src->playCount(), shots, false, {}});
             it = sources_.end() - 1;
         }
         SourceState& s = *it;
@@ -41,11 +45,11 @@ void Mixer::sync(Engine& engine) {
         Voice& v = s.voice;
         const AudioClip* c = src->clip.empty() ? nullptr : clip(src->clip);
         if (!src->clip.empty() && !c) say(engine, src->clip);
-        bool restart = src->playCount() != s.plays || (fresh && src->isPlaying());
+        bool restart = src->playCount() != s.plays || (fresh && src->isPlaying() && (!firstSync_ || src->loop));
         s.plays = src->playCount();
         if (!src->isPlaying() || !src->enabled() || !c) {
             v.playing = false;
-        } else if (restart || v.clip != c) {
+        } else if (restart || (v.playing && v.clip != c)) {
             v.clip = c;
             v.pos = 0;
             v.playing = true;
@@ -61,7 +65,7 @@ void Mixer::sync(Engine& engine) {
             if (const AudioClip* oc = clip(src->lastOneShot)) {
                 if (oneShots_.size() < kMaxOneShots) {
                     float g = std::clamp(src->volume, 0.0f, 1.0f) * global;
-                    oneShots_.push_back({oc, 0, false, true, g, g});
+                    oneShots_.push_back({oc, 0, false, true, g, g, src});
                 }
             } else if (!src->lastOneShot.empty()) {
                 say(engine, src->lastOneShot);
@@ -71,6 +75,15 @@ void Mixer::sync(Engine& engine) {
     sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
                                   [](const SourceState& s) { return !s.seen || !s.life->alive; }),
                    sources_.end());
+    // One-shots belong to their source: they stop with it.
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
+                                   [this](const Voice& v) {
+                                       return std::none_of(sources_.begin(), sources_.end(), [&](const SourceState& s) {
+                                           return s.source == v.owner;
+                                       });
+                                   }),
+                    oneShots_.end());
+    firstSync_ = false;
 }
 
 void Mixer::mix(float* out, int frames, int channels) {

@@ -40,6 +40,7 @@ private:
         bool playing = false;
         float gain = 0;    // where the gain is now (ramped to avoid clicks)
         float target = 0;  // where the scene wants it
+        const AudioSource* owner = nullptr;  // of a one-shot
     };
     struct SourceState {
         const AudioSource* source;
@@ -57,6 +58,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<SourceState> sources_;
     std::vector<Voice> oneShots_;
+    bool firstSync_ = true;
 };
 
 }  // namespace qs
