@@ -24,6 +24,9 @@ public:
 
     // The active camera tagged "MainCamera", or null.
     static Camera* main(Engine& engine);
+
+    void awake() override { engine().track(this); }
+    void onDestroy() override { engine().untrack(this); }
 };
 
 // A named render material: a colour with a little shine. Compared by name.

@@ -40,8 +40,8 @@ Ray Camera::screenRay(Vec2 screen) const {
 }
 
 Camera* Camera::main(Engine& engine) {
-    for (Camera* c : engine.findBehaviours<Camera>())
-        if (c->enabled() && c->object().compareTag("MainCamera")) return c;
+    for (Camera* c : engine.tracked<Camera>())
+        if (c->isActiveAndEnabled() && c->object().compareTag("MainCamera")) return c;
     return nullptr;
 }
 
