@@ -34,12 +34,24 @@ void fill(Picture& pic, const DistanceFn& shape, const PaintFn& paint, float x0,
     int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(pic.width, static_cast<int>(std::ceil(x1)));
     int iy1 = std::min(pic.height, static_cast<int>(std::ceil(y1)));
-    for (int y = iy0; y < iy1; ++y)
-        for (int x = ix0; x < ix1; ++x) {
-            float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
-            float coverage = std::clamp(0.5f - shape(cx, cy), 0.0f, 1.0f);
-            if (coverage <= 0) continue;
-            blendOver(&pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4], paint(cx, cy), coverage);
+    // Tiles whose centre is farther from the edge than the tile's half diagonal lie wholly
+    // outside (skipped) or inside (no per-pixel distance). Sound because the distances are exact
+    // or, for unions and cuts made with min and max, never larger than the true distance.
+    constexpr int kTile = 8;
+    const float reach = kTile * 0.7072f + 0.5f;
+    for (int ty = iy0; ty < iy1; ty += kTile)
+        for (int tx = ix0; tx < ix1; tx += kTile) {
+            int ex = std::min(tx + kTile, ix1), ey = std::min(ty + kTile, iy1);
+            float d = shape(0.5f * static_cast<float>(tx + ex), 0.5f * static_cast<float>(ty + ey));
+            if (d > reach) continue;
+            bool inside = d < -reach;
+            for (int y = ty; y < ey; ++y)
+                for (int x = tx; x < ex; ++x) {
+                    float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                    float coverage = inside ? 1.0f : std::clamp(0.5f - shape(cx, cy), 0.0f, 1.0f);
+                    if (coverage <= 0) continue;
+                    blendOver(&pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4], paint(cx, cy), coverage);
+                }
         }
 }
 

@@ -25,6 +25,7 @@ struct Scatter {
 };
 
 float unionOf(std::initializer_list<float> d) { return std::min(d); }
+float sq(float v) { return v * v; }
 
 // A ring segment from angle a0 to a1 (radians, counter-clockwise), with round ends.
 float arc(float x, float y, Vec2 c, float r, float thick, float a0, float a1) {
@@ -60,7 +61,7 @@ Picture background(int index) {
         case 0: {  // deep navy with a soft glow near the top
             paintAll(p, [=](float x, float y) {
                 Color base = mix(rgb(0x121830), rgb(0x2a2d5c), y / h);
-                float g = std::exp(-(std::pow((x - w * 0.5f) / (w * 0.6f), 2) + std::pow((y - h * 0.78f) / (h * 0.3f), 2)));
+                float g = std::exp(-(sq((x - w * 0.5f) / (w * 0.6f)) + sq((y - h * 0.78f) / (h * 0.3f))));
                 return mix(base, rgb(0x4b4f9a), 0.45f * g);
             });
             break;
@@ -76,7 +77,7 @@ Picture background(int index) {
         case 2: {  // dark teal with a grid of dots
             paintAll(p, [=](float, float y) {
                 Color base = mix(rgb(0x0a2429), rgb(0x145550), y / h);
-                float g = std::exp(-std::pow((y - h * 0.5f) / (h * 0.45f), 2));
+                float g = std::exp(-sq((y - h * 0.5f) / (h * 0.45f)));
                 return mix(base, rgb(0x1f7a6e), 0.35f * g);
             });
             for (float y = 12; y < h; y += 24)
@@ -88,7 +89,7 @@ Picture background(int index) {
         case 3: {  // warm peach
             paintAll(p, [=](float x, float y) {
                 Color base = mix(rgb(0xffd2b0), rgb(0xfff4e6), y / h);
-                float g = std::exp(-(std::pow((x - w * 0.2f) / w, 2) + std::pow((y - h * 0.9f) / (h * 0.5f), 2)));
+                float g = std::exp(-(sq((x - w * 0.2f) / w) + sq((y - h * 0.9f) / (h * 0.5f))));
                 return mix(base, rgb(0xffffff), 0.4f * g);
             });
             break;
@@ -294,10 +295,14 @@ float zigzag(float x, float y, float cx) {
 }
 
 float gear(float x, float y) {
-    float ang = std::atan2(y - 64, x - 64);
-    float r = std::hypot(x - 64, y - 64);
-    float tooth = std::cos(ang * 8) > 0.3f ? 50.0f : 40.0f;
-    return std::max(r - tooth, -(r - 16));
+    // a wheel with eight rounded teeth and a hole; each tooth is a box turned about the centre
+    float d = circle(x, y, 64, 64, 40);
+    for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * kPi / 4, c = std::cos(a), s = std::sin(a);
+        float u = (x - 64) * c + (y - 64) * s, v = -(x - 64) * s + (y - 64) * c;
+        d = std::min(d, roundedBox(u, v, 44, 0, 10, 9, 3));
+    }
+    return std::max(d, -circle(x, y, 64, 64, 16));
 }
 
 float arrowRight(float x, float y, float dir) {

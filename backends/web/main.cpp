@@ -310,6 +310,8 @@ int main() {
     for (auto& line : app->early) app->engine->log(line);
     app->early.clear();
 
+    // Sized before the context exists, so its buffers are made once, at the final size.
+    app->resize();
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = EM_FALSE;
@@ -329,7 +331,6 @@ int main() {
     }
     app->renderer = std::make_unique<GlRenderer>(log);
     if (!app->renderer->init()) return 1;
-    app->resize();
 
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);

@@ -1,31 +1,17 @@
-// Runs the browser tests: installs the locked npm packages into tests/e2e/node_modules when they
-// are missing (quick when present; never a browser download), checks for the built site and
-// Chromium, then runs web.test.mjs with node's test runner.
+// Runs the browser tests: installs their locked npm packages when missing, checks for the built
+// site and Chromium, then runs web.test.mjs with node's test runner.
 //
 //   node tests/e2e/run.mjs SITE_DIR [OUT_DIR]
 // Exit 77 means skipped (no site or no browser), as CTest's SKIP_RETURN_CODE expects.
 import { spawnSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { ensurePackages } from "./packages.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || join(here, "../../build/web/site"));
 const out = process.argv[3] ? resolve(process.argv[3]) : "";
-
-export function ensurePackages() {
-  const lock = JSON.parse(readFileSync(join(here, "package-lock.json"), "utf8"));
-  const want = lock.packages["node_modules/playwright-core"].version;
-  const installed = join(here, "node_modules/playwright-core/package.json");
-  if (existsSync(installed) && JSON.parse(readFileSync(installed, "utf8")).version === want) return true;
-  console.log(`e2e: installing playwright-core ${want} from the lock file`);
-  const r = spawnSync("npm", ["ci", "--no-audit", "--no-fund", "--ignore-scripts"], {
-    cwd: here,
-    stdio: "inherit",
-    env: { ...process.env, PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD: "1" },
-  });
-  return r.status === 0;
-}
 
 if (!existsSync(join(site, "index.html")) || !existsSync(join(site, "quillstroke.wasm"))) {
   console.log(`e2e: no web build in ${site} (run scripts/build-web); skipped`);

@@ -23,9 +23,15 @@ EM_BOOL onFrame(double, void*) {
 }  // namespace
 
 int main() {
+    // The canvas at device pixels, as the game sizes it.
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    double dpr = emscripten_get_device_pixel_ratio();
+    emscripten_set_canvas_element_size("#canvas", static_cast<int>(w * dpr + 0.5), static_cast<int>(h * dpr + 0.5));
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
     attrs.antialias = EM_TRUE;
     attrs.majorVersion = 1;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);

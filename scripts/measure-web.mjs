@@ -1,0 +1,100 @@
+// Measures the web build (run through scripts/measure-web, which builds it first):
+//   1. transfer size: every file a player downloads, gzip-compressed (level 9), and raw;
+//   2. page load to the first drawn frame in headless Chromium, as a ratio to the empty WebGL page
+//      built the same way, both loaded alternately in the same run (median of each);
+//   3. per-frame costs while a finger draws the first figure: the frame interval, the game's own
+//      CPU time per frame (the engine's frame) and the renderer's CPU time per frame.
+//
+//   node scripts/measure-web.mjs [--runs N] [--json FILE]
+import { readFileSync, statSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+import { ensurePackages } from "../tests/e2e/packages.mjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const web = join(root, "build/web");
+const args = process.argv.slice(2);
+const opt = (name, dflt) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : dflt;
+};
+const runs = Math.max(1, Number(opt("--runs", 7)));
+const jsonOut = opt("--json", "");
+
+if (!ensurePackages()) process.exit(1);
+const { densify, findChromium, hintPath, launch, nextFrame, openPhone, snapshot, startServer, touch, waitFor } =
+  await import("../tests/e2e/browser.mjs");
+
+// --- 1. transfer size ---
+const files = ["index.html", "quillstroke.js", "quillstroke.wasm", "quillstroke.data"];
+const sizes = files.map((f) => {
+  const raw = readFileSync(join(web, "site", f));
+  return { file: f, raw: raw.length, gzip: gzipSync(raw, { level: 9 }).length };
+});
+const total = sizes.reduce((a, s) => ({ raw: a.raw + s.raw, gzip: a.gzip + s.gzip }), { raw: 0, gzip: 0 });
+const kb = (n) => (n / 1024).toFixed(1);
+console.log("Transfer size (what a player downloads):");
+for (const s of sizes) console.log(`  ${s.file.padEnd(18)} ${kb(s.raw).padStart(8)} KB raw ${kb(s.gzip).padStart(8)} KB gzip`);
+console.log(`  ${"total".padEnd(18)} ${kb(total.raw).padStart(8)} KB raw ${kb(total.gzip).padStart(8)} KB gzip (goal < 400)`);
+
+// --- 2. load to first frame, game vs empty WebGL page ---
+const exe = findChromium();
+if (!exe) {
+  console.error("measure-web: no chromium on PATH (bash scripts/setup browser)");
+  process.exit(1);
+}
+const { server, url } = await startServer(web);
+const browser = await launch(exe);
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+async function firstFrame(page) {
+  const phone = await openPhone(browser, url + page);
+  const t = await phone.page.evaluate(() => window.qsFirstFrame);
+  await phone.context.close();
+  return t;
+}
+const game = [], empty = [];
+await firstFrame("baseline/empty.html"); // warm the server's cache and the browser's start-up
+await firstFrame("site/index.html");
+for (let i = 0; i < runs; i++) {
+  empty.push(await firstFrame("baseline/empty.html"));
+  game.push(await firstFrame("site/index.html"));
+}
+const ratio = median(game) / median(empty);
+console.log(`Load to first drawn frame, median of ${runs} (fresh context each, gzip over loopback):`);
+console.log(`  empty WebGL page ${median(empty).toFixed(1)} ms, game ${median(game).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal < 2)`);
+
+// --- 3. per-frame costs while drawing ---
+const phone = await openPhone(browser, url + "site/index.html");
+const s0 = await waitFor(phone.page, (x) => x.scene === "level" && x.hint.length > 0, "the level scene", 10000);
+await phone.page.waitForTimeout(2500); // the averages cover the last 120 frames: idle ones
+const idle = (await snapshot(phone.page)).stats;
+const path = densify(hintPath(s0), 4);
+await touch(phone.cdp, "touchStart", [path[0]]);
+const samples = [];
+for (let i = 1; i < path.length; i++) {
+  await touch(phone.cdp, "touchMove", [path[i]]);
+  await nextFrame(phone.page);
+  if (i % 30 === 0) samples.push((await snapshot(phone.page)).stats);
+}
+samples.push((await snapshot(phone.page)).stats);
+await touch(phone.cdp, "touchEnd", []);
+const frames = path.length;
+const mean = (k) => samples.reduce((a, s) => a + s[k], 0) / samples.length;
+const perFrame = { frameInterval: mean("frameInterval"), gameCpu: mean("gameCpu"), drawCpu: mean("drawCpu"), drawCalls: mean("drawCalls") };
+console.log(`Per frame while drawing the first figure (${frames} frames, 390x844 CSS px at 3x, WebGL in SwiftShader):`);
+console.log(`  frame interval ${perFrame.frameInterval.toFixed(2)} ms, game CPU ${perFrame.gameCpu.toFixed(3)} ms (goal < 1), ` +
+            `renderer CPU ${perFrame.drawCpu.toFixed(3)} ms, ${perFrame.drawCalls.toFixed(0)} draw calls`);
+console.log(`  idle, for comparison: frame interval ${idle.frameInterval.toFixed(2)} ms, game CPU ${idle.gameCpu.toFixed(3)} ms, ` +
+            `renderer CPU ${idle.drawCpu.toFixed(3)} ms`);
+await phone.context.close();
+await browser.close();
+server.close();
+
+if (jsonOut) {
+  writeFileSync(jsonOut, JSON.stringify({ sizes, total, load: { game, empty, ratio }, perFrame, idle }, null, 2));
+  console.log(`written ${jsonOut}`);
+}
