@@ -40,19 +40,41 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelData& level, const Le
     LevelManager& manager = managerObj.add<LevelManager>();
     parts.manager = &manager;
 
-    // The screen: six images along the top edge and the progress slider under them.
+    // The selected background fills the screen behind the figure.
+    SceneObject& backObj = engine.create("BackCanvas");
+    backObj.add<Canvas>().sortOrder = -1;
+    SceneObject& bgObj = engine.create("bgImage", &backObj);
+    Image& bg = bgObj.add<Image>();
+    bg.stretch();
+    bg.raycastTarget = false;
+    int background = engine.prefs().getInt(PrefKeys::BgSkin, PrefKeys::SelectionDefault);
+    bg.sprite = "bg" + std::to_string(background >= 0 && background < kBackgrounds ? background : 0);
+
+    // The screen: six buttons along the top edge, the level label and the progress slider.
     SceneObject& canvasObj = engine.create("Canvas");
     canvasObj.add<Canvas>();
+    static const char* const icons[6] = {"icon_settings", "icon_levels", "icon_shop",
+                                         "icon_restart", "icon_skip", "icon_hint"};
     for (int i = 0; i < 6; ++i) {
         SceneObject& o = engine.create("uis" + std::to_string(i), &canvasObj);
         Image& img = o.add<Image>();
-        img.place({0, 1}, {90.0f + 180.0f * static_cast<float>(i), -90}, {150, 150});
-        img.color = {1, 1, 1, 0.85f};
+        img.sprite = "button";
+        img.place({0, 1}, {90.0f + 180.0f * static_cast<float>(i), -100}, {150, 150});
         manager.uis.push_back(&img);
+        Image& icon = engine.create("icon", &o).add<Image>();
+        icon.sprite = icons[i];
+        icon.stretch();
+        icon.sizeDelta = {-40, -40};
+        icon.raycastTarget = false;
     }
+    SceneObject& labelObj = engine.create("LevelNo", &canvasObj);
+    Text& label = labelObj.add<Text>();
+    label.place({0.5f, 1}, {0, -250}, {700, 90});
+    label.text = "Level " + std::to_string(manager.LevelNum() + 1);
+    label.fontSize = 64;
     SceneObject& barObj = engine.create("levelBar", &canvasObj);
     Slider& bar = barObj.add<Slider>();
-    bar.place({0.5f, 1}, {0, -230}, {700, 40});
+    bar.place({0.5f, 1}, {0, -330}, {700, 36});
     manager.levelBar = &bar;
 
     SceneObject& soundObj = engine.create("particleSound");
