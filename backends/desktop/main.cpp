@@ -276,6 +276,7 @@ int main(int argc, char** argv) {
 
     bool running = true, paused = false;
     int frame = 0, status = 0;
+    double gameSeconds = 0, drawSeconds = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running) {
@@ -312,9 +313,14 @@ int main(int argc, char** argv) {
         last = now;
         dt = std::clamp(dt, 0.0f, 0.1f);
         cameraFit.apply(*engine);
+        Uint64 t0 = SDL_GetPerformanceCounter();
         engine->frame(dt, pointer.sample());
+        Uint64 t1 = SDL_GetPerformanceCounter();
         audio.sync(*engine);
         renderer.draw(*engine, dt);
+        Uint64 t2 = SDL_GetPerformanceCounter();
+        gameSeconds += static_cast<double>(t1 - t0) / freq;
+        drawSeconds += static_cast<double>(t2 - t1) / freq;
         ++frame;
         if (opt.frames > 0 && frame >= opt.frames) {
             if (!opt.screenshot.empty()) {
@@ -329,6 +335,8 @@ int main(int argc, char** argv) {
                                 renderer.stats().tubes);
                 }
             }
+            std::printf("per frame over %d frames: game %.3f ms, renderer %.3f ms (CPU side)\n", frame,
+                        gameSeconds * 1000 / frame, drawSeconds * 1000 / frame);
             running = false;
         }
         SDL_GL_SwapWindow(window);

@@ -170,6 +170,7 @@ struct Texture {
     GLuint id = 0;
     int width = 1, height = 1;
     float border = 0, borderUnits = 0;
+    bool cover = false;
 };
 
 GLuint upload(const Picture& pic) {
@@ -271,6 +272,7 @@ struct GlRenderer::Impl {
         t.height = art->picture.height;
         t.border = art->border;
         t.borderUnits = art->borderUnits;
+        t.cover = art->cover;
         return textures.emplace(name, t).first->second;
     }
 
@@ -340,6 +342,20 @@ struct GlRenderer::Impl {
         quad(x0, y0, x1, y1, 0, u0, v0, u1, v1, pm);
     }
 
+    // The centred part of a picture with the rectangle's proportions.
+    static void coverCrop(const Texture& t, Rect r, float& u0, float& v0, float& u1, float& v1) {
+        float pic = static_cast<float>(t.width) / static_cast<float>(t.height), rect = r.w / r.h;
+        if (rect > pic) {
+            float keep = pic / rect;
+            v0 = (1 - keep) / 2;
+            v1 = 1 - v0;
+        } else {
+            float keep = rect / pic;
+            u0 = (1 - keep) / 2;
+            u1 = 1 - u0;
+        }
+    }
+
     // A sprite over a rectangle: nine-sliced when the sprite has a border.
     void spriteRect(const Texture& t, Rect r, float unitScale, float fill, Color color) {
         if (r.w <= 0 || r.h <= 0 || fill <= 0 || color.a <= 0) return;
@@ -347,7 +363,9 @@ struct GlRenderer::Impl {
         Color pm = premultiply(color);
         float clipX = r.x + r.w * std::min(fill, 1.0f);
         if (t.border <= 0) {
-            clippedQuad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, clipX, pm);
+            float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+            if (t.cover) coverCrop(t, r, u0, v0, u1, v1);
+            clippedQuad(r.x, r.y, r.x + r.w, r.y + r.h, u0, v0, u1, v1, clipX, pm);
             return;
         }
         float b = t.borderUnits < 0 ? std::min(r.w, r.h) / 2 : t.borderUnits * unitScale;
@@ -454,34 +472,54 @@ struct GlRenderer::Impl {
                            motionOf(s->object(), engine.time().time));
             const Texture& t = sprite(s->sprite);
             use(quadProg, t.id);
-            quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 0, 1, 1, premultiply(s->color));
+            float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+            if (t.cover && r.w > 0 && r.h > 0) coverCrop(t, r, u0, v0, u1, v1);
+            quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, u0, v0, u1, v1, premultiply(s->color));
         }
     }
 
+    // Lines as one strip of quads with mitred joins, so a see-through line has no darker spots
+    // where segments meet; opaque lines get round ends.
     void drawLines(Engine& engine) {
-        std::vector<LineRenderer*> lines;
-        for (LineRenderer* l : engine.findBehaviours<LineRenderer>())
-            if (l->enabled() && !l->points.empty()) lines.push_back(l);
-        // segments first, then round joints over them
-        for (LineRenderer* l : lines) {
-            Color pm = premultiply(l->material.color);
-            float hw = std::max(0.001f, l->width / 2);
-            use(quadProg, white.id);
-            for (std::size_t i = 1; i < l->points.size(); ++i) {
-                Vec3 a = l->points[i - 1], b = l->points[i];
-                float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-                if (len <= 0) continue;
-                float nx = -dy / len * hw, ny = dx / len * hw;
-                const float c[4] = {pm.r, pm.g, pm.b, pm.a};
-                const float pts[4][2] = {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
-                for (auto& q : pts) verts.insert(verts.end(), {q[0], q[1], 0.0f, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
+        for (LineRenderer* l : engine.findBehaviours<LineRenderer>()) {
+            if (!l->enabled() || l->points.size() < 2) continue;
+            const std::vector<Vec3>& pts = l->points;
+            const float hw = std::max(0.001f, l->width / 2);
+            const Color pm = premultiply(l->material.color);
+            const std::size_t n = pts.size();
+            auto dirOf = [&](std::size_t i) {  // unit direction of segment i -> i + 1
+                float dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y, len = std::hypot(dx, dy);
+                return len > 0 ? Vec2{dx / len, dy / len} : Vec2{0, 0};
+            };
+            std::vector<Vec2> offset(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                Vec2 a = i > 0 ? dirOf(i - 1) : dirOf(0), b = i + 1 < n ? dirOf(i) : a;
+                if (a.x == 0 && a.y == 0) a = b;
+                if (b.x == 0 && b.y == 0) b = a;
+                Vec2 na{-a.y, a.x}, nb{-b.y, b.x};
+                Vec2 m{na.x + nb.x, na.y + nb.y};
+                float ml = std::hypot(m.x, m.y);
+                if (ml < 1e-4f) m = na, ml = 1;
+                m = {m.x / ml, m.y / ml};
+                float cosHalf = m.x * na.x + m.y * na.y;
+                float len = hw / std::max(cosHalf, 0.5f);  // sharp turns are limited to twice the width
+                offset[i] = {m.x * len, m.y * len};
             }
-        }
-        for (LineRenderer* l : lines) {
-            const Texture& disc = sprite("circle");
-            use(quadProg, disc.id);
-            float hw = std::max(0.001f, l->width / 2);
-            for (const Vec3& p : l->points) quad(p.x - hw, p.y - hw, p.x + hw, p.y + hw, 0, 0, 0, 1, 1, premultiply(l->material.color));
+            use(quadProg, white.id);
+            const float c[4] = {pm.r, pm.g, pm.b, pm.a};
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                const Vec3 &a = pts[i], &b = pts[i + 1];
+                const float q[4][2] = {{a.x - offset[i].x, a.y - offset[i].y},
+                                       {b.x - offset[i + 1].x, b.y - offset[i + 1].y},
+                                       {b.x + offset[i + 1].x, b.y + offset[i + 1].y},
+                                       {a.x + offset[i].x, a.y + offset[i].y}};
+                for (auto& v : q) verts.insert(verts.end(), {v[0], v[1], 0.0f, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
+            }
+            if (pm.a >= 0.99f) {
+                use(quadProg, sprite("circle").id);
+                for (const Vec3* p : {&pts.front(), &pts.back()})
+                    quad(p->x - hw, p->y - hw, p->x + hw, p->y + hw, 0, 0, 0, 1, 1, pm);
+            }
         }
     }
 

@@ -477,7 +477,7 @@ bool darkBackground(int index) { return index == 0 || index == 1 || index == 2 |
 
 std::optional<SpriteArt> make(const std::string& name) {
     if (name.size() == 3 && name[0] == 'b' && name[1] == 'g' && name[2] >= '0' && name[2] <= '8')
-        return SpriteArt{background(name[2] - '0')};
+        return SpriteArt{background(name[2] - '0'), 0, 0, true};
     if (name == "black" || name == "white") {
         Picture p(4, 4);
         paintAll(p, [&](float, float) { return name == "black" ? rgb(0x050507) : rgb(0xffffff); });

@@ -23,6 +23,8 @@ struct SpriteArt {
     // How wide the border draws, in the units of the rectangle (canvas units for the UI);
     // negative: half the rectangle's smaller side (round ends of a bar at any height).
     float borderUnits = 0;
+    // Drawn cropped to keep its proportions instead of stretched (the backgrounds).
+    bool cover = false;
 };
 
 namespace sprites {

@@ -49,6 +49,7 @@ TEST(Sprites, NineBackgroundsInADarkAndALightGroupWithSnowOnSeven) {
         ASSERT_TRUE(art);
         const Picture& p = art->picture;
         EXPECT_GT(p.height, p.width);  // portrait, like the phone
+        EXPECT_TRUE(art->cover);      // cropped, never stretched, on other screen shapes
         float lum = meanLuminance(p);
         if (sprites::darkBackground(i)) {
             EXPECT_LT(lum, 0.3f) << i;
