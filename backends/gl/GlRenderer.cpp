@@ -382,7 +382,11 @@ struct GlRenderer::Impl {
 
     // --- world ---
 
-    void drawTube(const Tube& tube, const Mat4& world) {
+    // Tubes meeting at a junction overlap with nearly equal depths; each later tube is drawn a
+    // hair nearer, so the overlap shows one of them cleanly instead of a speckled mix.
+    static constexpr float kTubeDepthStep = 2e-4f;  // world units, far below any radius
+
+    void drawTube(const Tube& tube, const Mat4& world, int order) {
         TubeGpu& g = tubes[&tube];
         if (g.life != tube.lifetime()) {
             for (auto& c : g.chunks) {
@@ -423,7 +427,7 @@ struct GlRenderer::Impl {
             if (!mr->enabled()) return;
             mat = mr->material;
         }
-        Mat4 mvp = translated(world, tube.object().position());
+        Mat4 mvp = translated(world, tube.object().position() - Vec3{0, 0, kTubeDepthStep * static_cast<float>(order)});
         glUseProgram(tubeProg.id);
         glUniformMatrix4fv(tubeProg.mvp, 1, GL_FALSE, mvp.m);
         glUniform4f(tubeProg.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
@@ -673,8 +677,9 @@ void GlRenderer::draw(Engine& engine, float dt) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    int order = 0;
     for (Tube* t : engine.findBehaviours<Tube>())
-        if (t->enabled() && !t->showsNothing()) m.drawTube(*t, world);
+        if (t->enabled() && !t->showsNothing()) m.drawTube(*t, world, order++);
     m.dropUnseenTubes();
     glDisable(GL_DEPTH_TEST);
 
