@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
@@ -77,6 +78,10 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
     json active = json::array();
     for (SceneObject* r : engine.roots()) collectActive(*r, active);
     j["active"] = active;
+
+    json prefs = json::object();
+    for (auto& [key, value] : engine.prefs().all()) prefs[key] = value;
+    j["prefs"] = prefs;
 
     json log = json::array();
     const auto& lines = engine.log().lines();

@@ -1,7 +1,8 @@
 #pragma once
 // A read-only JSON picture of the running game for browser tests and the measuring script:
 // the figure's tubes (material, clip range, completion, points on screen in CSS pixels), the
-// stored hint, sliders, active objects, clickable buttons and frame statistics.
+// stored hint, sliders, active objects, clickable buttons, the preference store and frame
+// statistics.
 #include <string>
 #include <vector>
 

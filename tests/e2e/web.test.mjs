@@ -51,6 +51,12 @@ describe("web build", () => {
     assert.ok(!isRed(after), "a finished figure is not failed by lifting the finger");
     if (out) await page.screenshot({ path: join(out, "web-win.png") });
     assert.deepEqual(errors, []);
+    // Closing the page loses nothing: a new page of the same browser profile reads it back.
+    await page.close();
+    const again = await context.newPage();
+    await again.goto(url);
+    const reloaded = await waitFor(again, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene after a reload");
+    assert.equal(reloaded.prefs.level, 1);
     await context.close();
   });
 
