@@ -77,6 +77,7 @@ struct WebApp {
     double lastTime = -1;
     bool drewFirst = false;
     bool paused = false;
+    bool contextLost = false;  // the game runs on; drawing waits for the context to come back
     double dpr = 1;
     Vec2 cssSize{1, 1};
     Recent interval, gameCpu, drawCpu;
@@ -116,7 +117,7 @@ struct WebApp {
         engine->frame(dt, input.sample());
         double t1 = emscripten_get_now();
         if (mixer) mixer->sync(*engine);
-        renderer->draw(*engine, dt);
+        if (!contextLost) renderer->draw(*engine, dt);
         double t2 = emscripten_get_now();
         gameCpu.add(t1 - t0);
         drawCpu.add(t2 - t1);
@@ -221,6 +222,26 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+void say(const std::string& line) {
+    if (app->engine) app->engine->log(line);
+    else app->early.push_back(line);
+}
+
+// Phones drop WebGL contexts of pages in the background. Accepting the loss (true) lets the
+// browser restore the context; the renderer is then made afresh, its GL objects being gone.
+EM_BOOL onContextLost(int, const void*, void*) {
+    app->contextLost = true;
+    app->engine->log("web: WebGL context lost");
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    app->renderer = std::make_unique<GlRenderer>(say);
+    app->contextLost = !app->renderer->init();
+    app->engine->log(app->contextLost ? "web: WebGL context came back unusable" : "web: WebGL context restored");
+    return EM_TRUE;
+}
+
 }  // namespace
 }  // namespace qs
 
@@ -273,12 +294,8 @@ int main() {
     using namespace qs;
     app = new WebApp();  // lives as long as the page
     // Lines written before the engine exists (the store's load report) wait for it.
-    auto log = [](const std::string& line) {
-        if (app->engine) app->engine->log(line);
-        else app->early.push_back(line);
-    };
-    app->prefs = std::make_unique<StoragePrefs>(app->storage, log);
-    app->device = std::make_unique<WebDevice>(log);
+    app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
+    app->device = std::make_unique<WebDevice>(say);
 
     int demo = qs_js_demo_background();
     if (demo >= 0) {
@@ -329,7 +346,7 @@ int main() {
         app->engine->log("web: this browser cannot make a WebGL context");
         return 1;
     }
-    app->renderer = std::make_unique<GlRenderer>(log);
+    app->renderer = std::make_unique<GlRenderer>(say);
     if (!app->renderer->init()) return 1;
 
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
@@ -340,6 +357,8 @@ int main() {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
     web::installAudio();
 
     if (demo >= 0) startDemoScene(*app->engine, demo);

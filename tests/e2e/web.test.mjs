@@ -39,8 +39,10 @@ describe("web build", () => {
   test("tracing the first figure with touch drags wins and stores the next level", async () => {
     const { context, page, cdp, s, path, errors } = await firstFigure();
     assert.equal(s.tubes.filter((t) => t.completed).length, 0);
+    assert.equal(s.audio, false, "no sound before the first gesture");
     await touch(cdp, "touchStart", [path[0]]);
     await nextFrame(page);
+    assert.equal((await snapshot(page)).audio, true, "sound starts with the first touch");
     await drag(page, cdp, path.slice(1));
     const won = await waitFor(page, (x) => x.tubes.every((t) => t.completed && t.material === "green"), "every tube green");
     assert.ok(won.tubes.every((t) => t.to - t.from > 0.8), "every tube drawn");
@@ -93,6 +95,21 @@ describe("web build", () => {
     await waitFor(page, isRed, "the red flash after a second finger", 2000);
     await touch(cdp, "touchEnd", []);
     await waitFor(page, isReset, "the figure reset", 3000);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a lost WebGL context comes back and the game draws again", async () => {
+    const { context, page, errors } = await firstFigure();
+    await page.evaluate(() => {
+      window.qsLoseContext = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+      window.qsLoseContext.loseContext();
+    });
+    await waitFor(page, (x) => x.log.some((l) => l.includes("context lost")), "the loss to be noticed");
+    await page.evaluate(() => window.qsLoseContext.restoreContext());
+    const back = await waitFor(page, (x) => x.log.some((l) => l.includes("context restored")), "the context back");
+    await nextFrame(page);
+    assert.ok((await snapshot(page)).stats.drawCalls > 0, `drawing again: ${JSON.stringify(back.stats)}`);
     assert.deepEqual(errors, []);
     await context.close();
   });
