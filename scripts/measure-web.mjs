@@ -51,7 +51,7 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 async function firstFrame(page) {
-  const phone = await openPhone(browser, url + page);
+  const phone = await openPhone(browser, url + page, { scale: 3 });
   const t = await phone.page.evaluate(() => window.qsFirstFrame);
   await phone.context.close();
   return t;
@@ -68,7 +68,7 @@ console.log(`Load to first drawn frame, median of ${runs} (fresh context each, g
 console.log(`  empty WebGL page ${median(empty).toFixed(1)} ms, game ${median(game).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal < 2)`);
 
 // --- 3. per-frame costs while drawing ---
-const phone = await openPhone(browser, url + "site/index.html");
+const phone = await openPhone(browser, url + "site/index.html", { scale: 3 });
 const s0 = await waitFor(phone.page, (x) => x.scene === "level" && x.hint.length > 0, "the level scene", 10000);
 await phone.page.waitForTimeout(2500); // the averages cover the last 120 frames: idle ones
 const idle = (await snapshot(phone.page)).stats;

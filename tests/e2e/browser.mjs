@@ -28,19 +28,28 @@ export async function launch(executablePath) {
 
 export { startServer };
 
-// A phone: 390 x 844 CSS pixels at three device pixels each, with touch.
-export async function openPhone(browser, url, { width = 390, height = 844, scale = 3 } = {}) {
+// A phone: 390 x 844 CSS pixels at two device pixels each, with touch. (Software WebGL pays for
+// every pixel on the CPU; two per CSS pixel still exercises the high-density path.)
+export async function openPhone(browser, url, { width = 390, height = 844, scale = 2 } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
+  page.on("crash", () => errors.push("the page crashed"));
   await page.goto(url);
+  // Nothing may navigate the page away once the game runs (a reload would lose the test's state).
+  page.on("framenavigated", (f) => {
+    if (f === page.mainFrame()) errors.push(`the page navigated to ${f.url()}`);
+  });
   await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
   const cdp = await context.newCDPSession(page);
+  page.qsErrors = errors;
   return { context, page, cdp, errors };
 }
 
-export const snapshot = (page) => page.evaluate(() => window.quillstroke.snapshot());
+// The game's snapshot; null while the page is still starting the game.
+export const snapshot = (page) =>
+  page.evaluate(() => (window.qsFirstFrame === undefined ? null : window.quillstroke.snapshot()));
 export const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 
 // Waits until pred(snapshot) holds; returns that snapshot, or throws with the last one.
@@ -48,11 +57,15 @@ export async function waitFor(page, pred, what, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
-    last = await snapshot(page);
-    if (pred(last)) return last;
+    const s = await snapshot(page);
+    if (s) {
+      last = s;
+      if (pred(s)) return s;
+    }
     await nextFrame(page);
   }
-  throw new Error(`timed out waiting for ${what}; last snapshot: ${JSON.stringify(summary(last))}`);
+  throw new Error(`timed out waiting for ${what}; page errors: ${JSON.stringify(page.qsErrors || [])}; ` +
+                  `last snapshot: ${JSON.stringify(summary(last))}`);
 }
 
 export function summary(s) {
