@@ -66,6 +66,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelData& level, const Le
         icon.stretch();
         icon.sizeDelta = {-40, -40};
         icon.raycastTarget = false;
+        icon.color = {0.22f, 0.24f, 0.36f, 1};  // icons are white pictures, tinted here
     }
     SceneObject& labelObj = engine.create("LevelNo", &canvasObj);
     Text& label = labelObj.add<Text>();

@@ -44,9 +44,9 @@ void main() {
     vec3 l = normalize(vec3(-0.35, 0.55, -0.76));
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + vec3(0.0, 0.0, -1.0));
-    float spec = pow(max(dot(n, h), 0.0), 28.0) * uShine;
+    float specular = pow(max(dot(n, h), 0.0), 28.0) * uShine;
     float rim = pow(1.0 - max(-n.z, 0.0), 3.0) * 0.12;
-    vec3 c = uColor.rgb * (0.45 + 0.6 * diffuse) + vec3(spec * 0.75) - vec3(rim);
+    vec3 c = uColor.rgb * (0.45 + 0.6 * diffuse) + vec3(specular * 0.75) - vec3(rim);
     gl_FragColor = vec4(clamp(c, 0.0, 1.0) * uColor.a, uColor.a);
 })";
 

@@ -26,7 +26,7 @@ if (!findChromium()) {
   console.log("e2e: no chromium on PATH (scripts/setup browser installs it); skipped");
   process.exit(77);
 }
-const r = spawnSync(process.execPath, ["--test", "--test-reporter=spec", join(here, "web.test.mjs")], {
+const r = spawnSync(process.execPath, ["--test", "--test-reporter=tap", join(here, "web.test.mjs")], {
   stdio: "inherit",
   env: { ...process.env, QS_WEB_SITE: site, QS_E2E_OUT: out },
 });
