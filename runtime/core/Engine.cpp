@@ -276,14 +276,19 @@ std::vector<SceneObject*> Engine::roots() const {
     return out;
 }
 
+namespace {
+SceneObject* findIn(SceneObject& o, const std::string& name, bool includeInactive) {
+    if (o.destroyed() || (!includeInactive && !o.activeSelf())) return nullptr;
+    if (o.name() == name) return &o;
+    for (SceneObject* c : o.children())
+        if (SceneObject* f = findIn(*c, name, includeInactive)) return f;
+    return nullptr;
+}
+}  // namespace
+
 SceneObject* Engine::find(const std::string& name, bool includeInactive) {
-    for (SceneObject* r : roots()) {
-        if (!includeInactive && !r->activeSelf()) continue;
-        if (r->name() == name) return r;
-        if (SceneObject* f = r->find(name)) {
-            if (includeInactive || f->activeInHierarchy()) return f;
-        }
-    }
+    for (SceneObject* r : roots())
+        if (SceneObject* f = findIn(*r, name, includeInactive)) return f;
     return nullptr;
 }
 

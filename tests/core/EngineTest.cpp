@@ -269,6 +269,17 @@ TEST_F(Fixture, UpdatesRunInCreationOrderAndSkipDestroyed) {
     EXPECT_EQ(take(), (V{"v:disable", "v:destroy", "w:update"}));
 }
 
+TEST_F(Fixture, FindByNameSkipsInactiveUnlessAsked) {
+    SceneObject& hiddenParent = engine.create("panel");
+    SceneObject& hidden = engine.create("button", &hiddenParent);
+    hiddenParent.setActive(false);
+    SceneObject& shown = engine.create("button");
+    EXPECT_EQ(engine.find("button"), &shown);
+    EXPECT_EQ(engine.find("button", true), &hidden);
+    shown.setActive(false);
+    EXPECT_EQ(engine.find("button"), nullptr);
+}
+
 TEST(StaticReset, RestoresRegisteredInitialValues) {
     static int counter = 3;
     static StaticReset reset{[] { counter = 3; }};
