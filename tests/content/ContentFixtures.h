@@ -8,6 +8,7 @@
 
 #include "content/FigureCheck.h"
 #include "content/LevelData.h"
+#include "support/TempDir.h"
 
 namespace qs::test {
 
@@ -46,29 +47,8 @@ inline LevelData squareWithDiagonal() {
     });
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qs-content-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-
-private:
-    std::string path_;
-};
+// A fresh folder removed with everything in it at the end.
+using ScratchFolder = TempDir;
 
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "runtime/prefs/DataDir.h"
 
 namespace qs {

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "runtime/prefs/FilePrefs.h"
 #include "runtime/prefs/PrefsCodec.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "runtime/prefs/FilePrefs.h"
 #include "runtime/prefs/MemoryPrefs.h"
 

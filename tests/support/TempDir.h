@@ -13,7 +13,7 @@ namespace qs::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qs-prefs-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qs-test-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDir() {
@@ -25,6 +25,10 @@ public:
 
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
 
 private:
     std::string path_;
