@@ -6,9 +6,20 @@
 namespace qs {
 
 Weak<LevelManager> LevelManager::instance;
+bool LevelManager::isLineunlock;
+int LevelManager::firstText;
+int LevelManager::secondText;
+float LevelManager::Interstitial_TimeCount;
 
 namespace {
-const StaticReset resetInstance{[] { LevelManager::instance.reset(); }};
+void initialValues() {
+    LevelManager::instance.reset();
+    LevelManager::isLineunlock = false;
+    LevelManager::firstText = 1;
+    LevelManager::secondText = 1;
+    LevelManager::Interstitial_TimeCount = 0;
+}
+[[maybe_unused]] const bool registered = (initialValues(), registerStaticReset(initialValues), true);
 constexpr std::size_t kRaycastImages = 6;
 }  // namespace
 

@@ -17,6 +17,11 @@ class LevelManager : public Behaviour {
 public:
     // The LevelManager of the current level scene; reads empty once that scene is gone.
     static Weak<LevelManager> instance;
+    // Process-wide, across level scenes.
+    static bool isLineunlock;             // a new line skin waits; set on every tenth level
+    static int firstText;                 // alternates praise after a win without a fail
+    static int secondText;                // alternates praise after a win with fails
+    static float Interstitial_TimeCount;  // seconds in level scenes since the last interstitial
 
     LevelScript* currentlevelscript = nullptr;  // the figure on screen
     std::vector<Image*> uis;  // at least six; their raycast targets are off while a tube is drawn
