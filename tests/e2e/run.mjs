@@ -1,10 +1,10 @@
 // Runs the browser tests: installs their locked npm packages when missing, checks for the built
-// site and Chromium, then runs web.test.mjs with node's test runner.
+// site and Chromium, then runs every *.test.mjs here, one file after another, with node's test runner.
 //
 //   node tests/e2e/run.mjs SITE_DIR [OUT_DIR]
 // Exit 77 means skipped (no site or no browser), as CTest's SKIP_RETURN_CODE expects.
 import { spawnSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { ensurePackages } from "./packages.mjs";
@@ -26,8 +26,13 @@ if (!findChromium()) {
   console.log("e2e: no chromium on PATH (scripts/setup browser installs it); skipped");
   process.exit(77);
 }
-const r = spawnSync(process.execPath, ["--test", "--test-reporter=tap", join(here, "web.test.mjs")], {
-  stdio: "inherit",
-  env: { ...process.env, QS_WEB_SITE: site, QS_E2E_OUT: out },
-});
-process.exit(r.status ?? 1);
+// One file at a time: two pages drawing at once would starve each other of frames.
+let status = 0;
+for (const file of readdirSync(here).filter((f) => f.endsWith(".test.mjs")).sort()) {
+  const r = spawnSync(process.execPath, ["--test", "--test-reporter=tap", join(here, file)], {
+    stdio: "inherit",
+    env: { ...process.env, QS_WEB_SITE: site, QS_E2E_OUT: out },
+  });
+  if (r.status !== 0) status = r.status ?? 1;
+}
+process.exit(status);
