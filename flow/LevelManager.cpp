@@ -46,4 +46,8 @@ void LevelManager::updateHardbar() {
 
 void LevelManager::levelFailed() { ++count; }
 
+void LevelManager::changelineColor() {}
+
+void LevelManager::changeBG() {}
+
 }  // namespace qs

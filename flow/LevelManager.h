@@ -44,6 +44,10 @@ public:
     void updateHardbar();
     // A stroke failed.
     void levelFailed();
+
+    // Apply the stored line skin / background to the running screen (the shops call these).
+    void changelineColor();
+    void changeBG();
 };
 
 }  // namespace qs
