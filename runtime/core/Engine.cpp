@@ -16,6 +16,9 @@ namespace {
 
 // Calls due within this much of their time count as due: frame times are sums of floats.
 constexpr double kTimeSlack = 1e-6;
+// The longest step one frame may take. A stall (a debugger, a suspended tab) resumes as one
+// ordinary slow frame; a non-finite or negative step would stop every timer for good.
+constexpr float kMaxFrameStep = 0.1f;
 
 // Stand-ins used until a backend provides the real services, so a bare Engine works in tests.
 class FallbackHaptics : public Haptics {
@@ -72,6 +75,7 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<SceneObject>> objects;  // every live object, creation order
     std::vector<SceneObject*> roots;                    // root objects, creation order
     std::vector<Behaviour*> behaviours;                 // creation order
+    bool stepClampReported = false;
     std::vector<Behaviour*> startQueue;
     std::vector<Behaviour*> buildPending;
     int buildDepth = 0;
@@ -369,6 +373,15 @@ void Behaviour::stopAllRoutines() {
 void Engine::frame(float deltaTime, const InputFrame& input) {
     inFrame_ = true;
     // 1. time and input
+    if (!(deltaTime >= 0 && deltaTime <= kMaxFrameStep)) {
+        const float kept = deltaTime > kMaxFrameStep ? kMaxFrameStep : 0.0f;
+        if (!impl_->stepClampReported) {
+            impl_->stepClampReported = true;
+            log("frame: step of " + std::to_string(deltaTime) + " s taken as " + std::to_string(kept) +
+                " s (further ones are not reported)");
+        }
+        deltaTime = kept;
+    }
     time_.deltaTime = deltaTime;
     time_.time += deltaTime;
     ++time_.frameCount;

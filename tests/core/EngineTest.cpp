@@ -2,6 +2,9 @@
 // timers, scene loads, persistent objects and weak handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "backends/headless/HeadlessBackend.h"
 #include "platform/engine.h"
 
@@ -278,6 +281,27 @@ TEST_F(Fixture, FindByNameSkipsInactiveUnlessAsked) {
     EXPECT_EQ(engine.find("button", true), &hidden);
     shown.setActive(false);
     EXPECT_EQ(engine.find("button"), nullptr);
+}
+
+// Whatever step a backend passes, time moves on by at most a tenth of a second and timers keep
+// firing afterwards.
+TEST_F(Fixture, FrameStepIsClampedAndTimersKeepWorking) {
+    auto& d = engine.create("d").add<Delayed>();
+    const struct {
+        float step;
+        double advance;
+    } cases[] = {{NAN, 0}, {INFINITY, 0.1}, {-INFINITY, 0}, {-1, 0}, {1e30f, 0.1}, {0.05f, 0.05}};
+    for (auto c : cases) {
+        const double before = engine.time().time;
+        engine.frame(c.step, {});
+        EXPECT_NEAR(engine.time().time - before, c.advance, 1e-6) << c.step;
+        EXPECT_NEAR(engine.time().deltaTime, c.advance, 1e-6) << c.step;
+    }
+    const auto& lines = engine.log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("frame: step of", 0) == 0; }), 1);
+    d.invoke(&Delayed::delay, 0.5f);
+    backend.runFor(0.6);
+    EXPECT_EQ(d.ranAt.size(), 1u);
 }
 
 TEST(StaticReset, RestoresRegisteredInitialValues) {
