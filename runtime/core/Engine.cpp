@@ -16,9 +16,10 @@ namespace {
 
 // Calls due within this much of their time count as due: frame times are sums of floats.
 constexpr double kTimeSlack = 1e-6;
-// The longest step one frame may take. A stall (a debugger, a suspended tab) resumes as one
-// ordinary slow frame; a non-finite or negative step would stop every timer for good.
-constexpr float kMaxFrameStep = 0.1f;
+// The longest step one frame may take (the backends already keep real time to a tenth of a
+// second; scripted runs may use up to a second). A non-finite or huge step would push time
+// past every timer for good, and a negative one would run it backwards.
+constexpr float kMaxFrameStep = 1.0f;
 
 // Stand-ins used until a backend provides the real services, so a bare Engine works in tests.
 class FallbackHaptics : public Haptics {

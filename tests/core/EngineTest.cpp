@@ -283,14 +283,14 @@ TEST_F(Fixture, FindByNameSkipsInactiveUnlessAsked) {
     EXPECT_EQ(engine.find("button"), nullptr);
 }
 
-// Whatever step a backend passes, time moves on by at most a tenth of a second and timers keep
-// firing afterwards.
+// Whatever step a backend passes, time moves on by at most a second, never backwards, and
+// timers keep firing afterwards.
 TEST_F(Fixture, FrameStepIsClampedAndTimersKeepWorking) {
     auto& d = engine.create("d").add<Delayed>();
     const struct {
         float step;
         double advance;
-    } cases[] = {{NAN, 0}, {INFINITY, 0.1}, {-INFINITY, 0}, {-1, 0}, {1e30f, 0.1}, {0.05f, 0.05}};
+    } cases[] = {{NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}, {-1, 0}, {1e30f, 1}, {1.5f, 1}, {0.5f, 0.5}, {0.05f, 0.05}};
     for (auto c : cases) {
         const double before = engine.time().time;
         engine.frame(c.step, {});

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "runtime/prefs/FilePrefs.h"
+#include "support/TempDir.h"
 #include "tools/sim/Simulator.h"
 
 namespace qs {
@@ -30,10 +31,9 @@ struct SimRun {
 
 // Runs a script on a fresh data folder whose store holds `level`.
 SimRun simulate(int level, const std::string& script) {
-    fs::path data = fs::temp_directory_path() / ("qs-sim-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                                 std::to_string(level) + "-" + std::to_string(std::hash<std::string>{}(script)));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    test::TempDir scratch;
+    EXPECT_FALSE(scratch.path().empty());
+    const fs::path data = scratch.path();
     {
         FilePrefs store((data / "prefs.bin").string());
         store.setInt("level", level);
@@ -52,7 +52,6 @@ SimRun simulate(int level, const std::string& script) {
         EXPECT_FALSE(j.is_discarded()) << line;
         if (!j.is_discarded()) run.lines.push_back(j);
     }
-    fs::remove_all(data);
     return run;
 }
 
