@@ -14,8 +14,6 @@ namespace qs {
 
 namespace {
 
-const char* const kTubeTag = "nonode";
-
 Vec3 endPoint(const TubeData& t, bool last) {
     if (t.points.empty()) return {};
     return (last && !t.closed) ? t.points.back() : t.points.front();
