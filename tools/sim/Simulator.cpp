@@ -96,9 +96,8 @@ public:
     bool real(std::size_t i, const char* what, float& out) {
         const std::string& s = (*this)[i];
         char* end = nullptr;
-        errno = 0;
         out = std::strtof(s.c_str(), &end);
-        if (s.empty() || *end != 0 || errno == ERANGE || !std::isfinite(out))
+        if (s.empty() || *end != 0 || !std::isfinite(out))
             return fail(std::string(what) + " must be a finite number (got " + s + ")");
         return true;
     }
