@@ -397,7 +397,8 @@ struct Simulator::Impl {
             double from = step.comingFromOne ? 1.0 : 0.0, to = 1.0 - from;
             // Touch a little inside the first tube so the touched half is unambiguous.
             if (!backend->input().down()) from = step.comingFromOne ? 0.97 : 0.03;
-            auto n = std::max<std::int64_t>(4, static_cast<std::int64_t>(std::ceil(t.length() * std::fabs(to - from) / 0.08)));
+            auto frames = static_cast<std::int64_t>(std::ceil(t.length() * std::fabs(to - from) / 0.08));
+            std::int64_t n = std::max<std::int64_t>(4, frames);
             dragAlong(t, from, to, n);
         }
         up();
