@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Smoke test of the desktop window: runs the game and the renderer's demo scene under Xvfb for a
 # fixed number of frames, saves screenshots and checks that they show a picture, not a blank
-# frame, with the expected number of tubes drawn: every tube of the tutorial figure for the
-# game, the demo scene's four. Exit 77 (skipped) when Xvfb is not installed.
+# frame, with the expected number of tubes drawn. The game runs past its splash onto the
+# tutorial figure: each of its tubes is drawn once as the figure and at most once more as the
+# line the tutorial hand draws. The demo scene draws its four. Exit 77 (skipped) when Xvfb is
+# not installed.
 #
 # Under the sanitizer build, leaks are checked too; those of system libraries are listed in
 # tests/support/lsan-system.supp. Libraries the window unloads would leave unreadable leak
@@ -33,12 +35,12 @@ fi
 
 tutorial_tubes=$(grep -c '"kind"' "$source_dir/content/levels/level00.json")
 
-check() {  # name, tubes expected, then the program's arguments
-  local name=$1 tubes=$2
-  shift 2
+check() {  # name, fewest and most tubes drawn, frames, then the program's arguments
+  local name=$1 fewest=$2 most=$3 frames=$4
+  shift 4
   local log
   log=$(env "${env_vars[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --quiet --data "$data" \
-        --size 540x960 --frames 90 --screenshot "$out/$name.png" "$@")
+        --size 540x960 --frames "$frames" --screenshot "$out/$name.png" "$@")
   echo "$log"
   local colours drawn
   colours=$(sed -n 's/^screenshot: .* \([0-9][0-9]*\) colours.*/\1/p' <<<"$log")
@@ -47,12 +49,13 @@ check() {  # name, tubes expected, then the program's arguments
     echo "desktop-smoke: $name.png looks blank (${colours:-no} colours)" >&2
     exit 1
   fi
-  if [[ "$drawn" != "$tubes" ]]; then
-    echo "desktop-smoke: $name drew ${drawn:-no} tubes, expected $tubes" >&2
+  if [[ -z "$drawn" || "$drawn" -lt "$fewest" || "$drawn" -gt "$most" ]]; then
+    echo "desktop-smoke: $name drew ${drawn:-no} tubes, expected $fewest to $most" >&2
     exit 1
   fi
 }
 
-check desktop-game "$tutorial_tubes"
-check desktop-demo 4 --demo 7
+# The splash hands over to the level after about three seconds at 60 frames per second.
+check desktop-game "$tutorial_tubes" $((2 * tutorial_tubes)) 240
+check desktop-demo 4 4 90 --demo 7
 echo "desktop-smoke: screenshots in $out"
