@@ -35,7 +35,8 @@ describe("web store", () => {
     page.on("pageerror", (e) => errors.push(e.message));
     await page.goto(url);
     await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
-    const s = await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene");
+    // Past the splash, which takes a few seconds of frames in software WebGL.
+    const s = await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene", 20000);
     assert.equal(s.prefs.level, 3, `stored level kept: ${JSON.stringify(s.prefs)}`);
     assert.equal(s.prefs.SelectedSkin, 2);
     const skipped = s.log.filter((l) => l.includes("cannot be read; skipped"));
