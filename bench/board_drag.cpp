@@ -11,8 +11,10 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "board/DrawTubeOnDemand.h"
+#include "board/cloesethit.h"
 #include "content/LevelData.h"
 #include "content/LevelScene.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
@@ -99,9 +101,10 @@ void BM_BoardIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardIdleFrame)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// A reload of the level scene, as the next button, a restart or a skip does it: the old scene
-// is destroyed and the figure built afresh, then one frame runs (the old objects are freed, the
-// new ones start and the probe's first query builds the colliders it meets).
+// A reload of the level scene, as the next button, a restart or a skip does it, up to the
+// point where the player can draw: the old scene is destroyed and the figure built afresh, one
+// frame runs (the old objects are freed, the new ones start), every tube's mesh is made as the
+// first drawn frame asks for it, and the probe's first sweep finds the tube under the finger.
 void BM_LevelReload(benchmark::State& state) {
     Engine engine;
     HeadlessBackend backend(engine);
@@ -111,10 +114,16 @@ void BM_LevelReload(benchmark::State& state) {
     engine.registerScene("level", 0, [&](Engine& e) { scene = buildLevelScene(e, data); });
     engine.loadScene("level");
     backend.step();
+    std::size_t hits = 0;
     for (auto _ : state) {
         engine.loadScene("level");
         backend.step();
+        for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
+        Tube& under = *scene.figure.tubes[middleTube(count)];
+        Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
+        hits += sphereCastAll(engine, ray, scene.figure.probe->radius).size();
     }
+    if (hits == 0) state.SkipWithError("the probe found no tube");
     if (scene.figure.tubes.size() != static_cast<std::size_t>(count))
         state.SkipWithError("the reload did not build the whole figure");
 }
