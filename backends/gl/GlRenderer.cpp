@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "backends/gl/DrawList.h"
 #include "backends/gl/FontData.h"
 #include "backends/gl/MeshChunks.h"
 #include "backends/gl/ParticleSystem.h"
@@ -230,7 +231,6 @@ struct GlRenderer::Impl {
     Texture white, dot, font;
     std::map<std::string, Texture> textures;
     std::set<std::string> unknownSprites;
-    ParticleSystem particles{0x5eed};
     Stats stats;
 
     struct GpuChunk {
@@ -462,18 +462,10 @@ struct GlRenderer::Impl {
         }
     }
 
-    void drawWorldSprites(Engine& engine, bool front) {
-        std::vector<SpriteRenderer*> list;
-        for (SpriteRenderer* s : engine.findBehaviours<SpriteRenderer>())
-            if (s->enabled() && (s->order >= 0) == front) list.push_back(s);
-        std::stable_sort(list.begin(), list.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-            if (a->order != b->order) return a->order < b->order;
-            return a->object().position().z > b->object().position().z;  // farther first
-        });
-        for (SpriteRenderer* s : list) {
+    void drawWorldSprites(const std::vector<const SpriteRenderer*>& list, double time) {
+        for (const SpriteRenderer* s : list) {
             Vec3 p = s->object().position();
-            Rect r = moved({p.x - s->size.x / 2, p.y - s->size.y / 2, s->size.x, s->size.y},
-                           motionOf(s->object(), engine.time().time));
+            Rect r = moved({p.x - s->size.x / 2, p.y - s->size.y / 2, s->size.x, s->size.y}, motionOf(s->object(), time));
             const Texture& t = sprite(s->sprite);
             use(quadProg, t.id);
             float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -484,9 +476,8 @@ struct GlRenderer::Impl {
 
     // Lines as one strip of quads with mitred joins, so a see-through line has no darker spots
     // where segments meet; opaque lines get round ends.
-    void drawLines(Engine& engine) {
-        for (LineRenderer* l : engine.findBehaviours<LineRenderer>()) {
-            if (!l->enabled() || l->points.size() < 2) continue;
+    void drawLines(const std::vector<const LineRenderer*>& list) {
+        for (const LineRenderer* l : list) {
             const std::vector<Vec3>& pts = l->points;
             const float hw = std::max(0.001f, l->width / 2);
             const Color pm = premultiply(l->material.color);
@@ -527,7 +518,7 @@ struct GlRenderer::Impl {
         }
     }
 
-    void drawParticles() {
+    void drawParticles(const ParticleSystem& particles) {
         use(quadProg, dot.id);
         int n = 0;
         for (const Particle* p : particles.particles()) {
@@ -576,24 +567,15 @@ struct GlRenderer::Impl {
         if (f > 0) spriteRect(bar, r, 1, f, s.fillColor);
     }
 
-    void drawUiTree(const SceneObject& o, const Canvas& canvas, double time) {
-        if (!o.activeSelf()) return;
-        for (const auto& b : o.behaviours()) {
-            if (b->destroyed() || !b->enabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(b.get())) drawImage(*img, canvas, time);
-            else if (auto* txt = dynamic_cast<const Text*>(b.get())) drawText(*txt, time);
-            else if (auto* sl = dynamic_cast<const Slider*>(b.get())) drawSlider(*sl, time);
-        }
-        for (const SceneObject* c : o.children())
-            if (!c->get<Canvas>()) drawUiTree(*c, canvas, time);
-    }
-
-    void drawCanvases(Engine& engine, bool front) {
-        std::vector<Canvas*> list;
-        for (Canvas* c : engine.findBehaviours<Canvas>())
-            if (c->enabled() && (c->sortOrder >= 0) == front) list.push_back(c);
-        std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-        for (Canvas* c : list) drawUiTree(c->object(), *c, engine.time().time);
+    void drawCanvases(const std::vector<DrawList::CanvasItems>& canvases, double time) {
+        for (const DrawList::CanvasItems& c : canvases)
+            for (const DrawList::UiItem& item : c.items) {
+                switch (item.kind) {
+                    case DrawList::UiItem::Image: drawImage(*static_cast<const Image*>(item.item), *c.canvas, time); break;
+                    case DrawList::UiItem::Text: drawText(*static_cast<const Text*>(item.item), time); break;
+                    case DrawList::UiItem::Slider: drawSlider(*static_cast<const Slider*>(item.item), time); break;
+                }
+            }
     }
 };
 
@@ -602,7 +584,6 @@ GlRenderer::GlRenderer(Logger log) : impl_(std::make_unique<Impl>()) { impl_->lo
 GlRenderer::~GlRenderer() = default;
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
-ParticleSystem& GlRenderer::particles() { return impl_->particles; }
 
 bool GlRenderer::init() {
     Impl& m = *impl_;
@@ -643,15 +624,15 @@ bool GlRenderer::init() {
     return true;
 }
 
-void GlRenderer::draw(Engine& engine, float dt) {
+void GlRenderer::draw(Engine& engine, const DrawList& list, const ParticleSystem& particles) {
     Impl& m = *impl_;
     m.stats = Stats{};
     if (!m.ready) return;
-    m.particles.update(engine, dt);
+    const double time = engine.time().time;
 
     Vec2 screen = engine.screenSize();
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-    Camera* cam = Camera::main(engine);
+    const Camera* cam = list.camera;
     Color bg = cam ? cam->background : Color{0.1f, 0.1f, 0.12f, 1};
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -670,24 +651,23 @@ void GlRenderer::draw(Engine& engine, float dt) {
     const Mat4 world = ortho(c.x - worldW / 2, c.x + worldW / 2, c.y - worldH / 2, c.y + worldH / 2, 100);
 
     m.setProjection(ui);
-    m.drawCanvases(engine, false);
+    m.drawCanvases(list.backCanvases, time);
     m.setProjection(world);
-    m.drawWorldSprites(engine, false);
+    m.drawWorldSprites(list.backSprites, time);
     m.flush();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     int order = 0;
-    for (Tube* t : engine.findBehaviours<Tube>())
-        if (t->enabled() && !t->showsNothing()) m.drawTube(*t, world, order++);
+    for (const Tube* t : list.tubes) m.drawTube(*t, world, order++);
     m.dropUnseenTubes();
     glDisable(GL_DEPTH_TEST);
 
-    m.drawLines(engine);
-    m.drawParticles();
-    m.drawWorldSprites(engine, true);
+    m.drawLines(list.lines);
+    m.drawParticles(particles);
+    m.drawWorldSprites(list.frontSprites, time);
     m.setProjection(ui);
-    m.drawCanvases(engine, true);
+    m.drawCanvases(list.frontCanvases, time);
     m.flush();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
