@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
     };
     hooks.syncAudio = [&](qs::Engine& e) { audio.sync(e); };
     hooks.pauseAudio = [&](bool on) { audio.pause(on); };
+    hooks.busy = [&] { return renderer.picturesToPaint() > 0; };
     qs::AppShell shell(*engine, hooks);
 
     auto sizes = [&] {

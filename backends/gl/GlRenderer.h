@@ -41,6 +41,9 @@ public:
     };
     // Counts of the last draw.
     const Stats& stats() const;
+    // Pictures asked for but not painted yet: each draw after the first paints one, so the
+    // caller keeps drawing while this is not zero.
+    std::size_t picturesToPaint() const;
 
 private:
     struct Impl;

@@ -36,7 +36,7 @@ AppShell::Step AppShell::frame(double elapsed) {
 
     DrawList list = gatherDrawList(engine_);
     particles_.update(list.effects, dt);
-    bool moving = list.animating || particles_.count() > 0;
+    bool moving = list.animating || particles_.count() > 0 || (hooks_.busy && hooks_.busy());
     Step step;
     if (redraw_ || !drewAny_ || moving || list.digest != lastDigest_) {
         if (hooks_.draw) hooks_.draw(list, particles_);

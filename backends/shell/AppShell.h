@@ -6,7 +6,8 @@
 //
 // Draw on change: after every frame the shell gathers what the frame would show (DrawList) and
 // draws only when its digest differs from the last drawn frame, when something moves with time
-// alone (an enabled animator, a particle stream, live particles), or after redraw(). Nothing on
+// alone (an enabled animator, a particle stream, live particles), while the drawing side says it
+// is busy (pictures still being painted, one a frame), or after redraw(). Nothing on
 // the game's side has to ask for it: whatever the renderer reads is in the digest.
 //
 // Pace: the frame's answer says how long the backend may wait for its next frame if no event
@@ -50,6 +51,8 @@ public:
         std::function<void(const DrawList&, const ParticleSystem&)> draw;
         std::function<void(Engine&)> syncAudio;
         std::function<void(bool paused)> pauseAudio;
+        // The drawing side still has work that shows in later frames (pictures to paint).
+        std::function<bool()> busy;
     };
     AppShell(Engine& engine, Hooks hooks);
 

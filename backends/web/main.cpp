@@ -235,6 +235,8 @@ EMSCRIPTEN_KEEPALIVE const char* qs_snapshot() {
     x.gameCpu = app->gameCpu.mean();
     x.drawCpu = app->drawCpu.mean();
     x.drawCalls = app->renderer->stats().drawCalls;
+    x.framesRun = static_cast<double>(app->shell->framesRun());
+    x.framesDrawn = static_cast<double>(app->shell->framesDrawn());
     app->snapshot = snapshotJson(*app->engine, x);
     return app->snapshot.c_str();
 }
@@ -304,6 +306,7 @@ int main() {
         if (app->mixer) app->mixer->sync(e);
     };
     hooks.pauseAudio = [](bool on) { web::suspendAudio(on); };
+    hooks.busy = [] { return !app->contextLost && app->renderer->picturesToPaint() > 0; };
     app->shell = std::make_unique<AppShell>(*app->engine, hooks);
 
     // Sized before the context exists, so its buffers are made once, at the final size.

@@ -19,7 +19,7 @@ struct Recorder : Behaviour {
 struct Shell : ::testing::Test {
     Engine engine;
     int draws = 0;
-    AppShell shell{engine, {[this](const DrawList&, const ParticleSystem&) { ++draws; }, {}, {}}};
+    AppShell shell{engine, {[this](const DrawList&, const ParticleSystem&) { ++draws; }, {}, {}, {}}};
     SceneObject& canvasObj = engine.create("Canvas");
     Canvas& canvas = canvasObj.add<Canvas>();
     Image& image = engine.create("image", &canvasObj).add<Image>();
@@ -131,7 +131,7 @@ TEST_F(Shell, LongGapsReachTheGameAsBoundedSteps) {
 TEST_F(Shell, PauseLetsGoOfThePointerAndIsReportedOncePerChange) {
     Recorder& rec = engine.create("rec").add<Recorder>();
     std::vector<bool> audio;
-    AppShell own(engine, {{}, {}, [&audio](bool p) { audio.push_back(p); }});
+    AppShell own(engine, {{}, {}, [&audio](bool p) { audio.push_back(p); }, {}});
     own.input().fingerDown(5, {10, 10});
     own.frame(1.0 / 60);
     own.setPaused(true);
