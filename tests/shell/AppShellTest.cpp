@@ -2,6 +2,8 @@
 // and tells the backend how long it may wait before the next frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backends/shell/AppShell.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -85,6 +87,17 @@ TEST_F(Shell, TimeDrivenMotionDrawsEveryFrame) {
     for (int i = 0; i < 300 && shell.particles().count() > 0; ++i) frame();
     frame();
     EXPECT_FALSE(frame());  // gone: still again
+}
+
+TEST_F(Shell, DrawsWhileTheDrawingSideIsBusy) {
+    // As the renderer does it: the first draw asks for three pictures, each later one paints one.
+    int toPaint = -1;
+    auto draw = [&toPaint](const DrawList&, const ParticleSystem&) { toPaint = toPaint < 0 ? 3 : std::max(0, toPaint - 1); };
+    AppShell own(engine, {draw, {}, {}, [&toPaint] { return toPaint > 0; }});
+    int drawn = 0;
+    for (int i = 0; i < 10; ++i) drawn += own.frame(1.0 / 60).drew ? 1 : 0;
+    EXPECT_EQ(toPaint, 0);
+    EXPECT_EQ(drawn, 4);  // the first frame, then each one with pictures left to paint
 }
 
 TEST_F(Shell, WaitFollowsTheNextDueWork) {
