@@ -5,7 +5,7 @@
 //   3. per-frame costs while a finger draws the first figure: the frame interval, the game's own
 //      CPU time per frame (the engine's frame) and the renderer's CPU time per frame;
 //   4. idle: the CPU time the whole browser (every process it started) spends over 10 s on the
-//      game's level screen with nothing touched, against the same for the empty WebGL page, a
+//      game's level screen (stored level 3: the tutorial's hand never rests) with nothing touched, against the same for the empty WebGL page, a
 //      fresh browser for each, alternately (median of each), and how many frames the game drew.
 //
 //   node scripts/measure-web.mjs [--runs N] [--idle-runs N] [--web DIR] [--json FILE]
@@ -127,7 +127,12 @@ function descendantsCpuSeconds(rootPid) {
 const idleSeconds = 10;
 async function idleCpu(page) {
   const b = await launch(exe);
-  const phone = await openPhone(b, url + page, { scale: 3 });
+  // A stored level past the tutorial, whose hand demonstrates the stroke without end.
+  const context = await b.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await context.addInitScript(() => localStorage.setItem("quillstroke/level", "3"));
+  const phone = { context, page: await context.newPage() };
+  await phone.page.goto(url + page);
+  await phone.page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
   const isGame = page.startsWith("site/");
   if (isGame) await waitFor(phone.page, (x) => x.scene === "level", "the level scene", 15000);
   await phone.page.waitForTimeout(3000); // start-up settles
