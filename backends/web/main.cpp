@@ -133,9 +133,11 @@ EM_BOOL onFrame(double time, void*) {
     return EM_FALSE;  // the next one is asked for by schedule()
 }
 
+// A frame the engine's timers or the idle pace asked for runs here, not in an animation frame:
+// it usually draws nothing, and when it does, the browser shows it at its next refresh.
 void onTimer(void*) {
     app->timer = 0;
-    app->wake();
+    if (!app->framePending) app->frame(emscripten_get_now());
 }
 
 void WebApp::schedule(double waitSeconds) {
