@@ -1,6 +1,7 @@
 #include "runtime/splines/SplineCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +81,7 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
     auto pt = [&](int i) { return D3(points[static_cast<std::size_t>(((i % n) + n) % n)]); };
     const int count = closed ? n : n - 1;
     segments.reserve(static_cast<std::size_t>(count));
+    subs.reserve(static_cast<std::size_t>(count) * kCurvedSubs);
     for (int i = 0; i < count; ++i) {
         SplineSegment seg;
         D3 p1 = pt(i), p2 = pt(i + 1);
@@ -100,19 +102,20 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
         struct Range {
             double t0, t1, length;
         };
-        std::vector<Range> ranges;
+        std::array<Range, (kCurvedSubs << kMaxSplits)> ranges;
+        std::size_t rangeCount = 0;
         if (seg.straight) {
-            ranges.push_back({0, 1, std::sqrt(norm2(seg.curve.at(1) - seg.curve.at(0)))});
+            ranges[rangeCount++] = {0, 1, std::sqrt(norm2(seg.curve.at(1) - seg.curve.at(0)))};
         } else {
             auto split = [&](auto&& self, double a, double b, double whole, int depth) -> void {
                 if (depth >= kMaxSplits) {
-                    ranges.push_back({a, b, whole});
+                    ranges[rangeCount++] = {a, b, whole};
                     return;
                 }
                 double m = (a + b) / 2;
                 double left = arcLength(seg.curve, a, m), right = arcLength(seg.curve, m, b);
                 if (std::abs(whole - (left + right)) <= kLengthTolerance * (left + right + 1e-300)) {
-                    ranges.push_back({a, b, whole});
+                    ranges[rangeCount++] = {a, b, whole};
                     return;
                 }
                 self(self, a, m, left, depth + 1);
@@ -123,11 +126,12 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
                 split(split, a, b, arcLength(seg.curve, a, b), 0);
             }
         }
-        seg.subCount = static_cast<int>(ranges.size());
+        seg.subCount = static_cast<int>(rangeCount);
 
         double s = total;
         const D3 fallback = seg.curve.c;
-        for (const Range& range : ranges) {
+        for (std::size_t r = 0; r < rangeCount; ++r) {
+            const Range& range = ranges[r];
             SplineSub sub;
             sub.t0 = range.t0;
             sub.t1 = range.t1;
