@@ -15,9 +15,13 @@
 #include "runtime/device/HeadlessHaptics.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
+#include "ads/MaxAdsManager.h"
+#include "ads/RewardedAdsController.h"
+#include "runtime/sdk/AdOverlay.h"
 #include "runtime/sdk/AnalyticsStandIns.h"
 #include "runtime/sdk/CompanionStandIn.h"
 #include "runtime/sdk/EventSink.h"
+#include "runtime/sdk/MediationAdsStandIn.h"
 #include "runtime/sdk/RemoteConfigStandIn.h"
 #include "services/AnalyticsManager.h"
 #include "services/PrefListner.h"
@@ -28,6 +32,9 @@
 #endif
 #ifndef QS_BUILD_SETTINGS
 #define QS_BUILD_SETTINGS "content/build_settings.json"
+#endif
+#ifndef QS_REMOTE_DOCUMENT
+#define QS_REMOTE_DOCUMENT "content/remote_config.json"
 #endif
 
 namespace qs {
@@ -58,6 +65,24 @@ std::string settingText(const nlohmann::json& settings, const char* key) {
     return it != settings.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A text setting inside a group that must match a form; anything else is logged and read as empty,
+// so a wrong identifier shows up at start-up instead of as adverts that never load.
+std::string formSetting(const nlohmann::json& settings, const char* group, const char* key, std::size_t length,
+                        bool (*allowed)(char), const char* form, Engine& engine) {
+    auto g = settings.find(group);
+    std::string value = g != settings.end() && g->is_object() ? settingText(*g, key) : std::string();
+    bool ok = value.size() == length;
+    for (char c : value) ok = ok && allowed(c);
+    if (ok) return value;
+    engine.log(std::string("build settings: ") + group + "." + key + " is not " + form + "; using none");
+    return {};
+}
+
+bool keyChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool lowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
 }  // namespace
 
 struct Game::Impl {
@@ -74,6 +99,7 @@ struct Game::Impl {
     std::unique_ptr<GameAnalyticsStandIn> gameAnalytics;
     std::unique_ptr<AppMetricsStandIn> appMetrics;
     std::unique_ptr<AttributionStandIn> attribution;
+    std::unique_ptr<MediationAdsStandIn> mediation;
     AbsentCompanionBridge companion;
 };
 
@@ -117,6 +143,10 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
     engine_.provide<AppMetricsService>(impl_->appMetrics.get());
     engine_.provide<AttributionService>(impl_->attribution.get());
     engine_.provide<CompanionBridge>(&impl_->companion);
+    MediationAdsSettings ads;
+    ads.seed = options_.seed;
+    impl_->mediation = std::make_unique<MediationAdsStandIn>(engine_, *impl_->sink, ads);
+    engine_.provide<MediationAds>(impl_->mediation.get());
 }
 
 Game::~Game() = default;
@@ -134,6 +164,23 @@ void Game::start() {
             o.add<firebasecall>();
         else
             o.add<AnalyticsManager>();
+    }
+    // The ad managers, with the build's SDK key and ad units; the overlay they show adverts on
+    // exists before the first scene, above every canvas of it.
+    AdOverlay::in(engine_);
+    {
+        SceneObject& o = engine_.create("MaxAdsManager");
+        engine_.makePersistent(o);
+        MaxAdsManager& max = o.add<MaxAdsManager>();
+        const char* hex = "16 lowercase hexadecimal digits";
+        max.MaxSdkKey = formSetting(settings, "mediation", "sdkKey", 86, keyChar, "86 letters, digits or _", engine_);
+        max.InterstitialAdUnitId = formSetting(settings, "mediation", "interstitialAdUnitId", 16, lowerHex, hex, engine_);
+        max.RewardedAdUnitId = formSetting(settings, "mediation", "rewardedAdUnitId", 16, lowerHex, hex, engine_);
+        max.AppOpenAdUnitId = formSetting(settings, "mediation", "appOpenAdUnitId", 16, lowerHex, hex, engine_);
+        max.BannerAdUnitId = formSetting(settings, "mediation", "bannerAdUnitId", 16, lowerHex, hex, engine_);
+        o.add<RewardedAdsController>();
+        AnalyticsManager::interPlacementName = &MaxAdsManager::ad_placement_name_inter;
+        AnalyticsManager::rewardedPlacementName = &MaxAdsManager::ad_placement_name_rwd;
     }
     LevelFolder folder = loadLevelFolder(options_.levelsDir);
     for (const LevelError& e : folder.errors) {
@@ -174,6 +221,10 @@ int Game::levelCount() const { return static_cast<int>(impl_->levels.size()); }
 
 void Game::onServiceEvent(ServiceListener listener) { impl_->listeners.push_back(std::move(listener)); }
 
-bool Game::advert(const std::string&) { return false; }
+bool Game::advert(const std::string& action) { return impl_->mediation && impl_->mediation->act(action); }
+
+std::string Game::shippedRemoteDocument() { return QS_REMOTE_DOCUMENT; }
+
+MediationAdsStandIn& Game::mediationAds() { return *impl_->mediation; }
 
 }  // namespace qs

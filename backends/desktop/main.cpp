@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
         qs::GameOptions go;
         go.dataDir = dataDir;
         go.levelsDir = opt.levelsDir;
+        go.remoteFile = qs::Game::shippedRemoteDocument();
         go.seed = opt.seed;
         go.prefs = &prefs;
         go.device = &device;

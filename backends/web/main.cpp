@@ -312,6 +312,7 @@ int main() {
         std::filesystem::create_directories(go.dataDir, ec);
         go.levelsDir = "/content/levels";
         go.buildSettings = "/content/build_settings.json";
+        go.remoteFile = "/content/remote_config.json";
         go.prefs = app->prefs.get();
         go.device = app->device.get();
         go.haptics = &app->haptics;
