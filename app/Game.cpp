@@ -16,6 +16,7 @@
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
 #include "ads/MaxAdsManager.h"
+#include "app/AdPreview.h"
 #include "ads/RewardedAdsController.h"
 #include "runtime/sdk/AdOverlay.h"
 #include "runtime/sdk/AnalyticsStandIns.h"
@@ -181,6 +182,16 @@ void Game::start() {
         o.add<RewardedAdsController>();
         AnalyticsManager::interPlacementName = &MaxAdsManager::ad_placement_name_inter;
         AnalyticsManager::rewardedPlacementName = &MaxAdsManager::ad_placement_name_rwd;
+    }
+    if (!options_.adPreview.empty()) {
+        if (AdPreview::known(options_.adPreview)) {
+            SceneObject& o = engine_.create("AdPreview");
+            engine_.makePersistent(o);
+            o.add<AdPreview>(options_.adPreview);
+        } else {
+            engine_.log("ad preview: no advert format \"" + options_.adPreview +
+                        "\" (interstitial, rewarded, appopen or banner)");
+        }
     }
     LevelFolder folder = loadLevelFolder(options_.levelsDir);
     for (const LevelError& e : folder.errors) {

@@ -28,6 +28,8 @@ struct GameOptions {
     bool remoteOffline = false;
     std::string buildSettings;  // the build's settings file; empty: the shipped one
     std::uint64_t seed = 1;
+    // An advert to put on screen as soon as it can be shown (see app/AdPreview.h); empty: none.
+    std::string adPreview;
     // Services a backend provides; null ones get the runtime's headless implementations.
     Prefs* prefs = nullptr;
     Device* device = nullptr;

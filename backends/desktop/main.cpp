@@ -2,6 +2,7 @@
 //
 //   quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]
 //               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]
+//               [--ad-preview interstitial|rewarded|appopen|banner]
 //
 // --frames runs N frames at a fixed frame time (1/60 s unless --dt says otherwise) and quits;
 // with --screenshot the last frame is saved as a PNG first. --demo shows the renderer's own demo
@@ -35,7 +36,7 @@
 namespace {
 
 struct Options {
-    std::string dataDir, levelsDir, screenshot;
+    std::string dataDir, levelsDir, screenshot, adPreview;
     int width = 540, height = 960;
     int frames = -1;
     float dt = 1.0f / 60.0f;
@@ -49,7 +50,8 @@ struct Options {
 void usage() {
     std::puts(
         "usage: quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]\n"
-        "                   [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]");
+        "                   [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]\n"
+        "                   [--ad-preview interstitial|rewarded|appopen|banner]");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -104,6 +106,9 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--demo") {
             o.demo = true;
             if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') o.demoBackground = std::atoi(argv[++i]);
+        } else if (a == "--ad-preview") {
+            if (!(v = value("interstitial, rewarded, appopen or banner"))) return false;
+            o.adPreview = v;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else {
@@ -240,6 +245,7 @@ int main(int argc, char** argv) {
         go.dataDir = dataDir;
         go.levelsDir = opt.levelsDir;
         go.remoteFile = qs::Game::shippedRemoteDocument();
+        go.adPreview = opt.adPreview;
         go.seed = opt.seed;
         go.prefs = &prefs;
         go.device = &device;

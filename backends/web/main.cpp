@@ -33,6 +33,12 @@ EM_JS(int, qs_js_demo_background, (), {
     return m ? (m[2] ? parseInt(m[2], 10) : 0) : -1;
 });
 
+// "?adpreview=interstitial" (rewarded, appopen, banner) puts that advert on screen at start.
+EM_JS(int, qs_js_ad_preview, (), {
+    var m = /[?&]adpreview=([a-z]+)/.exec(location.search);
+    return m ? ["interstitial", "rewarded", "appopen", "banner"].indexOf(m[1]) + 1 : 0;
+});
+
 namespace qs {
 namespace {
 
@@ -313,6 +319,8 @@ int main() {
         go.levelsDir = "/content/levels";
         go.buildSettings = "/content/build_settings.json";
         go.remoteFile = "/content/remote_config.json";
+        static const char* const previews[] = {"", "interstitial", "rewarded", "appopen", "banner"};
+        go.adPreview = previews[std::clamp(qs_js_ad_preview(), 0, 4)];
         go.prefs = app->prefs.get();
         go.device = app->device.get();
         go.haptics = &app->haptics;
