@@ -72,6 +72,7 @@ void AdOverlay::buildPanel() {
     closeImage.place({1, 1}, {-120, -120}, {150, 150});
     closeImage.color = {0.95f, 0.95f, 0.97f, 1};
     Button& closeButton = closeObj.add<Button>();
+    closeButton.place({1, 1}, {-120, -120}, {150, 150});  // a button's own rectangle is its image's
     closeButton.addListener([this] { close(); });
     Text& cross = label(e, "adCloseLabel", closeObj, {0.5f, 0.5f}, {0, 4}, {150, 150}, 96, kInk);
     cross.text = "\xC3\x97";  // multiplication sign
@@ -199,7 +200,13 @@ void AdOverlay::setStrip(const std::string& id, AdStrip strip) {
         ct.fontSize = 54;
         ct.color = {1, 1, 1, 1};
         std::string key = id;
-        c.add<Button>().addListener([this, key] {
+        Button& cb = c.add<Button>();
+        cb.anchorMin = ci.anchorMin;
+        cb.anchorMax = ci.anchorMax;
+        cb.pivot = ci.pivot;
+        cb.anchoredPosition = ci.anchoredPosition;
+        cb.sizeDelta = ci.sizeDelta;
+        cb.addListener([this, key] {
             auto it = strips_.find(key);
             if (it == strips_.end() || !it->second.onControl) return;
             auto fn = it->second.onControl;  // the control may replace the strip
