@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,11 +16,14 @@
 #include "runtime/device/HeadlessHaptics.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
+#include "ads/AdmobCollapsableBanner.h"
+#include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
 #include "app/AdPreview.h"
 #include "ads/RewardedAdsController.h"
 #include "runtime/sdk/AdOverlay.h"
 #include "runtime/sdk/AnalyticsStandIns.h"
+#include "runtime/sdk/DirectAdsStandIn.h"
 #include "runtime/sdk/CompanionStandIn.h"
 #include "runtime/sdk/EventSink.h"
 #include "runtime/sdk/MediationAdsStandIn.h"
@@ -84,6 +88,29 @@ bool keyChar(char c) {
 }
 bool lowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
+// The direct network's ad-unit form: its fixed application prefix, a 16-digit publisher number,
+// "/" and a 10-digit unit number.
+constexpr const char* kDirectUnitPrefix = "direct-app-pub-";
+
+bool allDigits(const std::string& s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string directUnitSetting(const nlohmann::json& settings, const char* key, Engine& engine) {
+    auto g = settings.find("direct");
+    std::string value = g != settings.end() && g->is_object() ? settingText(*g, key) : std::string();
+    const std::string prefix = kDirectUnitPrefix;
+    bool ok = value.size() == prefix.size() + 16 + 1 + 10 && value.compare(0, prefix.size(), prefix) == 0 &&
+              allDigits(value.substr(prefix.size(), 16)) && value[prefix.size() + 16] == '/' &&
+              allDigits(value.substr(prefix.size() + 17));
+    if (ok) return value;
+    engine.log(std::string("build settings: direct.") + key + " is not " + prefix +
+               "<16 digits>/<10 digits>; using none");
+    return {};
+}
+
 }  // namespace
 
 struct Game::Impl {
@@ -101,6 +128,8 @@ struct Game::Impl {
     std::unique_ptr<AppMetricsStandIn> appMetrics;
     std::unique_ptr<AttributionStandIn> attribution;
     std::unique_ptr<MediationAdsStandIn> mediation;
+    std::unique_ptr<DirectAdsStandIn> direct;
+    Weak<AdmobCollapsableBanner> collapsible;
     AbsentCompanionBridge companion;
 };
 
@@ -148,6 +177,10 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
     ads.seed = options_.seed;
     impl_->mediation = std::make_unique<MediationAdsStandIn>(engine_, *impl_->sink, ads);
     engine_.provide<MediationAds>(impl_->mediation.get());
+    DirectAdsSettings direct;
+    direct.seed = options_.seed + 1;
+    impl_->direct = std::make_unique<DirectAdsStandIn>(engine_, *impl_->sink, direct);
+    engine_.provide<DirectAds>(impl_->direct.get());
 }
 
 Game::~Game() = default;
@@ -182,6 +215,26 @@ void Game::start() {
         o.add<RewardedAdsController>();
         AnalyticsManager::interPlacementName = &MaxAdsManager::ad_placement_name_inter;
         AnalyticsManager::rewardedPlacementName = &MaxAdsManager::ad_placement_name_rwd;
+    }
+    {
+        SceneObject& o = engine_.create("GoogleAdMobController");
+        engine_.makePersistent(o);
+        GoogleAdMobController& direct = o.add<GoogleAdMobController>();
+        direct.bannerID = directUnitSetting(settings, "bannerId", engine_);
+        direct.rectbannerID = directUnitSetting(settings, "rectBannerId", engine_);
+        direct.interstitialID = directUnitSetting(settings, "interstitialId", engine_);
+        direct.rewardAdUnitId = directUnitSetting(settings, "rewardedId", engine_);
+        AdmobCollapsableBanner::bannerID = directUnitSetting(settings, "collapsibleBannerId", engine_);
+        SceneObject& c = engine_.create("AdmobCollapsableBanner");
+        engine_.makePersistent(c);
+        impl_->collapsible = c.add<AdmobCollapsableBanner>().weak<AdmobCollapsableBanner>();
+    }
+    if (options_.collapsibleBanner) {
+        // Nothing in the game asks for the collapsible banner; this option does, at every level.
+        engine_.onSceneLoaded([this](const std::string& name, int) {
+            if (name != "level") return;
+            if (AdmobCollapsableBanner* c = impl_->collapsible.get()) c->RequestBanner();
+        });
     }
     if (!options_.adPreview.empty()) {
         if (AdPreview::known(options_.adPreview)) {
@@ -232,7 +285,47 @@ int Game::levelCount() const { return static_cast<int>(impl_->levels.size()); }
 
 void Game::onServiceEvent(ServiceListener listener) { impl_->listeners.push_back(std::move(listener)); }
 
-bool Game::advert(const std::string& action) { return impl_->mediation && impl_->mediation->act(action); }
+bool Game::advert(const std::string& action) {
+    return (impl_->mediation && impl_->mediation->act(action)) || (impl_->direct && impl_->direct->act(action));
+}
+
+bool Game::adOperation(const std::string& target, const std::string& operation, const std::string& argument) {
+    using Op = std::function<void(const std::string&)>;
+    if (target == "admob") {
+        GoogleAdMobController* c = GoogleAdMobController::instance.get();
+        if (!c) return false;
+        const std::map<std::string, Op> ops = {
+            {"RequestBannerAd", [c](const std::string&) { c->RequestBannerAd(); }},
+            {"ShowBanner", [c](const std::string&) { c->ShowBanner(); }},
+            {"DestroyBannerAd", [c](const std::string&) { c->DestroyBannerAd(); }},
+            {"RequestRectBannerAd", [c](const std::string&) { c->RequestRectBannerAd(); }},
+            {"DestroyRectBannerAd", [c](const std::string&) { c->DestroyRectBannerAd(); }},
+            {"RequestAndLoadInterstitialAd", [c](const std::string&) { c->RequestAndLoadInterstitialAd(); }},
+            {"ShowInterstitialAd", [c](const std::string& p) { c->ShowInterstitialAd(p); }},
+            {"DestroyInterstitialAd", [c](const std::string&) { c->DestroyInterstitialAd(); }},
+            {"RequestAndLoadRewardedAd", [c](const std::string&) { c->RequestAndLoadRewardedAd(); }},
+            {"ShowRewardAd", [c](const std::string& p) { c->ShowRewardAd(p); }},
+            {"OpenAdInspector", [c](const std::string&) { c->OpenAdInspector(); }},
+        };
+        auto it = ops.find(operation);
+        if (it == ops.end()) return false;
+        it->second(argument);
+        return true;
+    }
+    if (target == "collapsible") {
+        AdmobCollapsableBanner* c = impl_->collapsible.get();
+        if (!c) return false;
+        if (operation == "RequestBanner" && argument.empty()) c->RequestBanner();
+        else if (operation == "HideBanner" && argument.empty()) c->HideBanner();
+        else if (operation == "DestroyBannerView" && (argument == "true" || argument == "false"))
+            c->DestroyBannerView(argument == "true");
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+DirectAdsStandIn& Game::directAds() { return *impl_->direct; }
 
 std::string Game::shippedRemoteDocument() { return QS_REMOTE_DOCUMENT; }
 

@@ -17,6 +17,7 @@ class Device;
 class Haptics;
 class Tube;
 class MediationAdsStandIn;
+class DirectAdsStandIn;
 struct LevelData;
 
 struct GameOptions {
@@ -30,6 +31,8 @@ struct GameOptions {
     std::uint64_t seed = 1;
     // An advert to put on screen as soon as it can be shown (see app/AdPreview.h); empty: none.
     std::string adPreview;
+    // Asks for the direct network's collapsible banner at every level set-up.
+    bool collapsibleBanner = false;
     // Services a backend provides; null ones get the runtime's headless implementations.
     Prefs* prefs = nullptr;
     Device* device = nullptr;
@@ -60,6 +63,11 @@ public:
     bool advert(const std::string& action);
     // The stand-in of the mediation ad SDK, for tests and tools that script its loads.
     MediationAdsStandIn& mediationAds();
+    DirectAdsStandIn& directAds();
+    // Calls an operation of the direct ad-network controller ("admob") or of the collapsible
+    // banner ("collapsible") by name, with its one argument if it takes one (a placement, or
+    // true / false). False for an unknown operation or argument.
+    bool adOperation(const std::string& target, const std::string& operation, const std::string& argument);
     // The remote document shipped with the game, as the desktop build finds it.
     static std::string shippedRemoteDocument();
 
