@@ -1,13 +1,16 @@
 #include "app/AdPreview.h"
 
+#include "ads/AdmobCollapsableBanner.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/mediation_ads.h"
+#include "platform/ui.h"
 
 namespace qs {
 
 bool AdPreview::known(const std::string& f) {
-    return f == "interstitial" || f == "rewarded" || f == "appopen" || f == "banner";
+    return f == "interstitial" || f == "rewarded" || f == "appopen" || f == "banner" || f == "collapsible" ||
+           f == "collapsed";
 }
 
 void AdPreview::awake() {
@@ -22,6 +25,27 @@ void AdPreview::onDestroy() {
 }
 
 void AdPreview::update() {
+    if (format == "collapsible" || format == "collapsed") {
+        AdmobCollapsableBanner* banner = AdmobCollapsableBanner::instance.get();
+        if (done_ || !banner) return;
+        if (!requested_) {
+            banner->RequestBanner();
+            requested_ = true;
+        }
+        if (format == "collapsible") {
+            done_ = true;
+            return;
+        }
+        // Collapsed as a player collapses it: its control pressed once it shows.
+        for (Button* b : engine().findBehaviours<Button>()) {
+            const std::string& n = b->object().name();
+            if (n.rfind("admobcollapsible", 0) == 0 && n.size() > 7 && n.compare(n.size() - 7, 7, "Control") == 0) {
+                b->click();
+                done_ = true;
+            }
+        }
+        return;
+    }
     MaxAdsManager* max = MaxAdsManager::Insatance.get();
     MediationAds* sdk = engine().service<MediationAds>();
     if (done_ || !max || !sdk || !max->sdkInitialized) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Puts one advert on screen as soon as the mediation SDK can show it, so a person (or a
 // screenshot) can look at it without playing up to it: "interstitial", "rewarded", "appopen", or
-// "banner" (shown again at every scene load, as level set-up asks for it).
+// "banner" (shown again at every scene load, as level set-up asks for it); "collapsible" asks the
+// direct network for its collapsible banner, "collapsed" collapses it with its control as well.
 #include <string>
 
 #include "platform/engine.h"
@@ -21,6 +22,7 @@ private:
     bool done_ = false;
     int sceneListener_ = 0;
     bool loadAsked_ = false;
+    bool requested_ = false;
 };
 
 }  // namespace qs

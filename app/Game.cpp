@@ -243,7 +243,7 @@ void Game::start() {
             o.add<AdPreview>(options_.adPreview);
         } else {
             engine_.log("ad preview: no advert format \"" + options_.adPreview +
-                        "\" (interstitial, rewarded, appopen or banner)");
+                        "\" (interstitial, rewarded, appopen, banner, collapsible or collapsed)");
         }
     }
     LevelFolder folder = loadLevelFolder(options_.levelsDir);

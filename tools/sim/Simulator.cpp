@@ -330,6 +330,13 @@ struct Simulator::Impl {
                 error("ad " + w[1] + ": no advert is on screen");
                 return false;
             }
+        } else if ((cmd == "admob" || cmd == "collapsible") && argc >= 1) {
+            std::string arg;  // the rest of the line: a placement may hold spaces
+            for (std::size_t i = 2; i < w.size(); ++i) arg += (i > 2 ? " " : "") + w[i];
+            if (!game->adOperation(cmd, w[1], arg)) {
+                error(cmd + " " + w[1] + ": no such operation");
+                return false;
+            }
         } else if (cmd == "background" && argc == 0) {
             engine().applicationPause(true);
         } else if (cmd == "foreground" && argc == 0) {
