@@ -26,7 +26,7 @@ AdOverlay& AdOverlay::in(Engine& engine) {
     engine.makePersistent(root);
     root.add<Canvas>().sortOrder = kSortOrder;
     AdOverlay& overlay = root.add<AdOverlay>();
-    overlay.buildPanel();
+    if (!overlay.panel_) overlay.buildPanel();  // awake waits while a build is open
     return overlay;
 }
 

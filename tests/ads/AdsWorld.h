@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdmobCollapsableBanner.h"
+#include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/ui.h"
@@ -12,6 +14,7 @@
 #include "runtime/prefs/MemoryPrefs.h"
 #include "runtime/sdk/AdOverlay.h"
 #include "runtime/sdk/AnalyticsStandIns.h"
+#include "runtime/sdk/DirectAdsStandIn.h"
 #include "runtime/sdk/EventSink.h"
 #include "runtime/sdk/MediationAdsStandIn.h"
 #include "runtime/sdk/RemoteConfigStandIn.h"
@@ -34,7 +37,7 @@ struct AdsWorld {
     };
 
     explicit AdsWorld(MediationAdsSettings ads = quickAds(), bool startManagers = true)
-        : remote(engine, sink, {}), mediation(engine, sink, ads) {
+        : remote(engine, sink, {}), mediation(engine, sink, ads), direct(engine, sink, quickDirect()) {
         engine.setPrefs(&prefs);
         engine.setDevice(&device);
         engine.provide<RemoteConfigService>(&remote);
@@ -42,6 +45,7 @@ struct AdsWorld {
         engine.provide<AppMetricsService>(&appMetrics);
         engine.provide<AttributionService>(&attribution);
         engine.provide<MediationAds>(&mediation);
+        engine.provide<DirectAds>(&direct);
         sink.setListener([this](const ServiceEvent& e) { stamped.push_back({engine.time().time, e}); });
         engine.create("firebasecall").add<firebasecall>();
         engine.create("AnalyticsManager").add<AnalyticsManager>();
@@ -59,6 +63,31 @@ struct AdsWorld {
         max->AppOpenAdUnitId = "00000000000000c3";
         max->BannerAdUnitId = "00000000000000d4";
         facade = &o.add<RewardedAdsController>();
+    }
+
+    // The direct network's controller and the collapsible banner.
+    void createDirect() {
+        SceneObject& o = engine.create("GoogleAdMobController");
+        admob = &o.add<GoogleAdMobController>();
+        admob->bannerID = "direct-app-pub-0000000000000001/0000000001";
+        admob->rectbannerID = "direct-app-pub-0000000000000001/0000000002";
+        admob->interstitialID = "direct-app-pub-0000000000000001/0000000003";
+        admob->rewardAdUnitId = "direct-app-pub-0000000000000001/0000000004";
+        AdmobCollapsableBanner::bannerID = "direct-app-pub-0000000000000001/0000000005";
+        collapsible = &engine.create("AdmobCollapsableBanner").add<AdmobCollapsableBanner>();
+    }
+    static DirectAdsSettings quickDirect() {
+        DirectAdsSettings s;
+        s.initSeconds = 0.1;
+        s.loadSeconds = 0.5;
+        return s;
+    }
+    // What the direct stand-in made of one kind, in creation order.
+    std::vector<DirectAdsStandIn::Made> madeOf(const std::string& kind) const {
+        std::vector<DirectAdsStandIn::Made> out;
+        for (auto& m : direct.made())
+            if (m.kind == kind) out.push_back(m);
+        return out;
     }
 
     void frames(int n) {
@@ -114,7 +143,10 @@ struct AdsWorld {
     Engine engine;
     RemoteConfigStandIn remote;
     MediationAdsStandIn mediation;
+    DirectAdsStandIn direct;
     MaxAdsManager* max = nullptr;
+    GoogleAdMobController* admob = nullptr;
+    AdmobCollapsableBanner* collapsible = nullptr;
     RewardedAdsController* facade = nullptr;
 };
 
