@@ -1,5 +1,6 @@
 // Adverts in the web build: the stand-in's interstitial, rewarded advert and banner drawn over a
-// level on a phone-shaped page, and an interstitial closed by tapping its close button.
+// level on a phone-shaped page, an interstitial closed by tapping its close button, and the
+// direct network's collapsible banner asked for by "?collapsible", collapsed by its control.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -80,6 +81,24 @@ describe("adverts in the web build", () => {
     const s = await waitFor(page, (x) => x.active.some((n) => n.startsWith("maxBanner_")), "the banner", 10000);
     assert.ok(!isActive(s, "adPanel"));
     if (out) await page.screenshot({ path: join(out, "web-ad-banner.png") });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the collapsible banner opens expanded and its control collapses it", async () => {
+    const phone = await openPhone(browser, `${url}?collapsible`);
+    const { context, page, cdp, errors } = phone;
+    const isControl = (b) => /^admobcollapsible\d+Control$/.test(b.name);
+    const expanded = await waitFor(page, (s) => s.scene === "level" && s.buttons.some(isControl), "the expanded banner", 10000);
+    if (out) await page.screenshot({ path: join(out, "web-ad-collapsible-expanded.png") });
+    const control = expanded.buttons.find(isControl);
+    const strip = control.name.replace(/Control$/, "");
+    await touch(cdp, "touchStart", [control.center]);
+    await nextFrame(page);
+    await touch(cdp, "touchEnd", []);
+    const collapsed = await waitFor(page, (s) => !s.buttons.some(isControl) && isActive(s, strip), "the banner to collapse");
+    assert.ok(collapsed.tubes.every((t) => t.to - t.from < 0.02), "the tap did not draw on the figure");
+    if (out) await page.screenshot({ path: join(out, "web-ad-collapsible-collapsed.png") });
     assert.deepEqual(errors, []);
     await context.close();
   });
