@@ -55,10 +55,10 @@ TEST(AdsSim, AdLinesNeedAnAdvertOnScreenAndUnknownOperationsAreErrors) {
         const char* line;
         const char* message;
     };
-    const Case cases[] = {{"ad close", "ad close: no advert is on screen"},
-                          {"ad paid", "ad paid: no advert is on screen"},
-                          {"admob Dance", "admob Dance: no such operation"},
-                          {"collapsible DestroyBannerView maybe", "collapsible DestroyBannerView: no such operation"}};
+    const Case cases[] = {{"ad close", "ad: ad close: no advert is on screen"},
+                          {"ad paid", "ad: ad paid: no advert is on screen"},
+                          {"admob Dance", "admob: no such operation Dance"},
+                          {"collapsible DestroyBannerView maybe", "collapsible: no such operation DestroyBannerView"}};
     for (const Case& c : cases) {
         SimRun r;
         r.line("frames 5");
