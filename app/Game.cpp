@@ -289,7 +289,9 @@ int Game::levelCount() const { return static_cast<int>(impl_->levels.size()); }
 void Game::onServiceEvent(ServiceListener listener) { impl_->listeners.push_back(std::move(listener)); }
 
 bool Game::advert(const std::string& action) {
-    return (impl_->mediation && impl_->mediation->act(action)) || (impl_->direct && impl_->direct->act(action));
+    // The full-screen advert on screen comes first; "paid" falls back to a visible banner.
+    if (impl_->direct->showing()) return impl_->direct->act(action);
+    return impl_->mediation->act(action) || impl_->direct->act(action);
 }
 
 bool Game::adOperation(const std::string& target, const std::string& operation, const std::string& argument) {

@@ -121,5 +121,33 @@ TEST(AdsSim, DirectNetworkOperationsByNameAndThePlayersActions) {
     EXPECT_TRUE(has(SimRun::eventNames(r.fresh(), "direct_ads"), "bannerDestroy"));
 }
 
+TEST(AdsSim, AppOpenAdvertOnTheSecondReturnFromBackgroundDrivenByAdLines) {
+    SimRun r;
+    ASSERT_TRUE(r.line("wait-scene level"));
+    ASSERT_TRUE(r.line("background"));
+    ASSERT_TRUE(r.line("foreground"));  // the first return only loads one
+    ASSERT_TRUE(r.line("wait 1"));
+    r.fresh();
+    ASSERT_TRUE(r.line("background"));
+    ASSERT_TRUE(r.line("foreground"));
+    ASSERT_TRUE(r.line("frames 1"));
+    ASSERT_TRUE(r.line("dump"));
+    auto lines = r.fresh();
+    EXPECT_TRUE(has(SimRun::eventNames(lines, "remote_config"), "Max_AppOpen_Show_"));
+    const Json* s = SimRun::state(lines);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ((*s)["objects"]["adPanel"], true);
+    ASSERT_TRUE(r.line("ad paid"));
+    ASSERT_TRUE(r.line("ad close"));
+    ASSERT_TRUE(r.line("frames 1"));
+    ASSERT_TRUE(r.line("dump"));
+    lines = r.fresh();
+    auto sdk = SimRun::eventNames(lines, "mediation_ads");
+    EXPECT_EQ(std::count(sdk.begin(), sdk.end(), "revenuePaid"), 1);
+    EXPECT_TRUE(has(sdk, "hidden"));
+    EXPECT_EQ((*SimRun::state(lines))["objects"]["adPanel"], false);
+    EXPECT_FALSE(r.line("ad close"));
+}
+
 }  // namespace
 }  // namespace qs
