@@ -29,7 +29,7 @@ void GoogleAdMobController::start() {
         engine().log("GoogleAdMobController: no direct ad-network SDK; no adverts from it");
         return;
     }
-    s->setIosAppPauseOnBackground(true);
+    s->setPauseAppOnBackground(true);
     deviceIds = {"SIMULATOR"};
     s->setRequestConfiguration(-1, deviceIds);
     Weak<GoogleAdMobController> self = weak<GoogleAdMobController>();

@@ -39,7 +39,7 @@ void AdPreview::update() {
         // Collapsed as a player collapses it: its control pressed once it shows.
         for (Button* b : engine().findBehaviours<Button>()) {
             const std::string& n = b->object().name();
-            if (n.rfind("admobcollapsible", 0) == 0 && n.size() > 7 && n.compare(n.size() - 7, 7, "Control") == 0) {
+            if (n.rfind("directcollapsible", 0) == 0 && n.size() > 7 && n.compare(n.size() - 7, 7, "Control") == 0) {
                 b->click();
                 done_ = true;
             }

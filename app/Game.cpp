@@ -296,7 +296,7 @@ bool Game::advert(const std::string& action) {
 
 bool Game::adOperation(const std::string& target, const std::string& operation, const std::string& argument) {
     using Op = std::function<void(const std::string&)>;
-    if (target == "admob") {
+    if (target == "direct") {
         GoogleAdMobController* c = GoogleAdMobController::instance.get();
         if (!c) return false;
         const std::map<std::string, Op> ops = {

@@ -64,7 +64,7 @@ public:
     // The stand-in of the mediation ad SDK, for tests and tools that script its loads.
     MediationAdsStandIn& mediationAds();
     DirectAdsStandIn& directAds();
-    // Calls an operation of the direct ad-network controller ("admob") or of the collapsible
+    // Calls an operation of the direct ad-network controller ("direct") or of the collapsible
     // banner ("collapsible") by name, with its one argument if it takes one (a placement, or
     // true / false). False for an unknown operation or argument.
     bool adOperation(const std::string& target, const std::string& operation, const std::string& argument);

@@ -71,7 +71,7 @@ class DirectAds {
 public:
     virtual ~DirectAds() = default;
 
-    virtual void setIosAppPauseOnBackground(bool on) = 0;
+    virtual void setPauseAppOnBackground(bool on) = 0;
     // childDirectedTag: -1 unspecified, 0 false, 1 true.
     virtual void setRequestConfiguration(int childDirectedTag, const std::vector<std::string>& testDeviceIds) = 0;
     // `done` runs later, on the main thread, once the SDK is ready.

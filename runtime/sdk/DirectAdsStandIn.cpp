@@ -111,7 +111,7 @@ private:
         if (onLoaded) onLoaded();
     }
 
-    std::string stripId() const { return "admob" + made_->kind + std::to_string(made_->serial); }
+    std::string stripId() const { return "direct" + made_->kind + std::to_string(made_->serial); }
 
     void refresh() {
         if (made_->destroyed) return;
@@ -316,10 +316,10 @@ bool DirectAdsStandIn::drawFill() {
 
 AdOverlay& DirectAdsStandIn::overlay() { return AdOverlay::in(engine_); }
 
-void DirectAdsStandIn::setIosAppPauseOnBackground(bool on) {
+void DirectAdsStandIn::setPauseAppOnBackground(bool on) {
     Json p;
     p["on"] = on;
-    record("call", "setIosAppPauseOnBackground", dump(p));
+    record("call", "setPauseAppOnBackground", dump(p));
 }
 
 void DirectAdsStandIn::setRequestConfiguration(int childDirectedTag, const std::vector<std::string>& testDeviceIds) {

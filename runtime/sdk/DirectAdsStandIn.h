@@ -45,7 +45,7 @@ public:
     DirectAdsStandIn(Engine& engine, EventSink& sink, DirectAdsSettings settings = {});
     ~DirectAdsStandIn() override;
 
-    void setIosAppPauseOnBackground(bool on) override;
+    void setPauseAppOnBackground(bool on) override;
     void setRequestConfiguration(int childDirectedTag, const std::vector<std::string>& testDeviceIds) override;
     void initialize(std::function<void()> done) override;
     std::shared_ptr<DirectBannerView> createBannerView(const std::string& adUnitId, DirectAdSize size,

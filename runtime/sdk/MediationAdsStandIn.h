@@ -69,7 +69,7 @@ public:
     // Revenue of one paid impression, US dollars.
     static double revenueOf(MediationFormat format);
     // The overlay strip that shows a banner of `adUnitId`.
-    static std::string bannerStripId(const std::string& adUnitId) { return "maxBanner_" + adUnitId; }
+    static std::string bannerStripId(const std::string& adUnitId) { return "mediationBanner_" + adUnitId; }
 
 private:
     struct Unit {

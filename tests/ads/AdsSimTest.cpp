@@ -57,7 +57,7 @@ TEST(AdsSim, AdLinesNeedAnAdvertOnScreenAndUnknownOperationsAreErrors) {
     };
     const Case cases[] = {{"ad close", "ad: ad close: no advert is on screen"},
                           {"ad paid", "ad: ad paid: no advert is on screen"},
-                          {"admob Dance", "admob: no such operation Dance"},
+                          {"direct Dance", "direct: no such operation Dance"},
                           {"collapsible DestroyBannerView maybe", "collapsible: no such operation DestroyBannerView"}};
     for (const Case& c : cases) {
         SimRun r;
@@ -74,9 +74,9 @@ TEST(AdsSim, AdLinesNeedAnAdvertOnScreenAndUnknownOperationsAreErrors) {
 TEST(AdsSim, DirectNetworkOperationsByNameAndThePlayersActions) {
     SimRun r;
     ASSERT_TRUE(r.line("frames 60"));
-    ASSERT_TRUE(r.line("admob ShowInterstitialAd Level_Complete"));  // none loaded yet
+    ASSERT_TRUE(r.line("direct ShowInterstitialAd Level_Complete"));  // none loaded yet
     ASSERT_TRUE(r.line("frames 40"));
-    ASSERT_TRUE(r.line("admob ShowInterstitialAd Level_Complete"));
+    ASSERT_TRUE(r.line("direct ShowInterstitialAd Level_Complete"));
     ASSERT_TRUE(r.line("frames 2"));
     ASSERT_TRUE(r.line("dump"));
     auto lines = r.fresh();
@@ -89,7 +89,7 @@ TEST(AdsSim, DirectNetworkOperationsByNameAndThePlayersActions) {
 
     ASSERT_TRUE(r.line("ad close"));
     ASSERT_TRUE(r.line("frames 2"));
-    ASSERT_TRUE(r.line("admob ShowRewardAd Hint_Level_No 1"));  // placements may hold spaces
+    ASSERT_TRUE(r.line("direct ShowRewardAd Hint_Level_No 1"));  // placements may hold spaces
     ASSERT_TRUE(r.line("frames 1"));
     ASSERT_TRUE(r.line("ad reward"));
     ASSERT_TRUE(r.line("frames 3"));
@@ -111,7 +111,7 @@ TEST(AdsSim, DirectNetworkOperationsByNameAndThePlayersActions) {
     ASSERT_NE(s, nullptr);
     std::string control;
     for (auto& [name, active] : (*s)["objects"].items())
-        if (name.rfind("admobcollapsible", 0) == 0 && name.find("Control") != std::string::npos && active == true)
+        if (name.rfind("directcollapsible", 0) == 0 && name.find("Control") != std::string::npos && active == true)
             control = name;
     ASSERT_FALSE(control.empty());
     ASSERT_TRUE(r.line("tap " + control));

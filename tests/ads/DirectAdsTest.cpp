@@ -243,12 +243,12 @@ TEST(CollapsibleBanner, ItsControlCollapsesItAndAnEarlyLoadLeavesTheMediationBan
     auto made = w.madeOf("collapsible");
     ASSERT_EQ(made.size(), 1u);
     ASSERT_TRUE(made[0].expanded);
-    SceneObject* control = w.engine.find("admobcollapsible" + std::to_string(made[0].serial) + "Control");
+    SceneObject* control = w.engine.find("directcollapsible" + std::to_string(made[0].serial) + "Control");
     ASSERT_NE(control, nullptr);
     w.tap(*control);
     EXPECT_FALSE(w.madeOf("collapsible")[0].expanded);
     EXPECT_TRUE(w.madeOf("collapsible")[0].visible);
-    SceneObject* strip = AdOverlay::in(w.engine).stripObject("admobcollapsible" + std::to_string(made[0].serial));
+    SceneObject* strip = AdOverlay::in(w.engine).stripObject("directcollapsible" + std::to_string(made[0].serial));
     ASSERT_NE(strip, nullptr);
     EXPECT_FLOAT_EQ(strip->get<UiElement>()->rectInUnits().h, 160);
 }

@@ -78,7 +78,7 @@ describe("adverts in the web build", () => {
 
   test("the banner sits at the bottom under the level", async () => {
     const { context, page, errors } = await openWith("banner");
-    const s = await waitFor(page, (x) => x.active.some((n) => n.startsWith("maxBanner_")), "the banner", 10000);
+    const s = await waitFor(page, (x) => x.active.some((n) => n.startsWith("mediationBanner_")), "the banner", 10000);
     assert.ok(!isActive(s, "adPanel"));
     if (out) await page.screenshot({ path: join(out, "web-ad-banner.png") });
     assert.deepEqual(errors, []);
@@ -88,7 +88,7 @@ describe("adverts in the web build", () => {
   test("the collapsible banner opens expanded and its control collapses it", async () => {
     const phone = await openPhone(browser, `${url}?collapsible`);
     const { context, page, cdp, errors } = phone;
-    const isControl = (b) => /^admobcollapsible\d+Control$/.test(b.name);
+    const isControl = (b) => /^directcollapsible\d+Control$/.test(b.name);
     const expanded = await waitFor(page, (s) => s.scene === "level" && s.buttons.some(isControl), "the expanded banner", 10000);
     if (out) await page.screenshot({ path: join(out, "web-ad-collapsible-expanded.png") });
     const control = expanded.buttons.find(isControl);

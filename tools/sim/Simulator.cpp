@@ -376,7 +376,7 @@ struct Simulator::Impl {
         if (!game->advert(a[0])) return a.fail("ad " + a[0] + ": no advert is on screen");
         return true;
     }
-    // `admob OPERATION [PLACEMENT...]`, `collapsible OPERATION [true|false]`: the direct network's
+    // `direct OPERATION [PLACEMENT...]`, `collapsible OPERATION [true|false]`: the direct network's
     // operations by name; the rest of the line is the one argument (a placement may hold spaces).
     bool adOperation(Args& a) {
         std::string arg;
@@ -480,7 +480,7 @@ struct Simulator::Impl {
             {"touch2", "on|off", 1, 1, &Impl::touch2},
             {"tap", "NAME", 1, 1, &Impl::tap},
             {"ad", "reward|close|fail|paid", 1, 1, &Impl::ad},
-            {"admob", "OPERATION [PLACEMENT]", 1, 64, &Impl::adOperation},
+            {"direct", "OPERATION [PLACEMENT]", 1, 64, &Impl::adOperation},
             {"collapsible", "OPERATION [true|false]", 1, 2, &Impl::adOperation},
             {"background", "", 0, 0, &Impl::background},
             {"foreground", "", 0, 0, &Impl::foreground},
