@@ -17,7 +17,7 @@ AdsWorld& directWorld(AdsWorld& w) {
     return w;
 }
 
-TEST(AdmobBanners, ShowTwiceCreatesThenShowsAndEachRequestReplacesItsKind) {
+TEST(DirectBanners, ShowTwiceCreatesThenShowsAndEachRequestReplacesItsKind) {
     AdsWorld w;
     directWorld(w);
     w.admob->ShowBanner();  // creates, loads and hides
@@ -56,7 +56,7 @@ TEST(AdmobBanners, ShowTwiceCreatesThenShowsAndEachRequestReplacesItsKind) {
     EXPECT_FALSE(w.engine.log().contains("on a destroyed banner view"));
 }
 
-TEST(AdmobInterstitial, AFailedLoadIsRetriedOnlyByTheNextShow) {
+TEST(DirectInterstitial, AFailedLoadIsRetriedOnlyByTheNextShow) {
     AdsWorld w;
     directWorld(w);
     w.direct.scriptLoads({false});
@@ -100,7 +100,7 @@ TEST(AdmobInterstitial, AFailedLoadIsRetriedOnlyByTheNextShow) {
     EXPECT_TRUE(w.direct.destroyedTwice().empty());
 }
 
-TEST(AdmobRewarded, OneLoadAtStartARewardReachesTheFacadesCurrentCallbackOnce) {
+TEST(DirectRewarded, OneLoadAtStartARewardReachesTheFacadesCurrentCallbackOnce) {
     AdsWorld w;
     w.mediation.scriptLoads(MediationFormat::Rewarded, {false});  // the mediation side has nothing
     directWorld(w);
@@ -154,7 +154,7 @@ TEST(AdmobRewarded, OneLoadAtStartARewardReachesTheFacadesCurrentCallbackOnce) {
     EXPECT_EQ(w.madeOf("rewarded").size(), 4u);
 }
 
-TEST(AdmobRevenue, PaidMicrosArriveAsTheSinglePrecisionQuotient) {
+TEST(DirectRevenue, PaidMicrosArriveAsTheSinglePrecisionQuotient) {
     AdsWorld w;
     directWorld(w);
     w.frames(1);
