@@ -48,6 +48,13 @@ void AdOverlay::buildPanel() {
     cardImage.sprite = "panel";
     cardImage.place({0.5f, 0.5f}, {0, 0}, {920, 1180});
     cardImage.color = {0.98f, 0.97f, 0.93f, 1};
+    Button& cardButton = card.add<Button>();
+    cardButton.place({0.5f, 0.5f}, {0, 0}, {920, 1180});
+    cardButton.addListener([this] {
+        if (!fullScreenShowing()) return;
+        auto clicked = ad_.onClick;  // copied: the callback may close the panel
+        if (clicked) clicked();
+    });
 
     Image& badgeBack = e.create("adBadge", &card).add<Image>();
     badgeBack.sprite = "button";

@@ -21,6 +21,7 @@ struct FullScreenAd {
     bool rewarded = false;  // the countdown earns the reward
     std::function<void()> onCountdownEnd;  // the countdown ran out (a rewarded advert's reward)
     std::function<void()> onClose;         // the player closed the panel
+    std::function<void()> onClick;         // the player tapped the advert itself
 };
 
 // A banner-like rectangle of the overlay, in canvas units, anchored like any UI element.

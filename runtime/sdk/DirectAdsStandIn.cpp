@@ -239,6 +239,16 @@ public:
                 onReward(DirectReward{"coins", 1});
             });
         };
+        ad.onClick = [self] {
+            auto f = self.lock();
+            if (!f) return;
+            f->owner_->post(0, [self] {
+                auto g = self.lock();
+                if (!g) return;
+                g->owner_->record("callback", "clicked", dump(of(*g->made_)));
+                if (g->onClicked) g->onClicked();
+            });
+        };
         ad.onClose = [self] {
             auto f = self.lock();
             if (!f) return;

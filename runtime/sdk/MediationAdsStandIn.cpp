@@ -210,6 +210,13 @@ void MediationAdsStandIn::show(MediationFormat format, const std::string& adUnit
                 cb(MediationFormat::Rewarded).receivedReward(adUnitId, reward, info);
         });
     };
+    ad.onClick = [this, alive, format, adUnitId, info] {
+        if (auto a = alive.lock(); !a || !*a) return;
+        post(0, [this, format, adUnitId, info] {
+            callback(format, "clicked", adUnitId);
+            if (cb(format).clicked) cb(format).clicked(adUnitId, info);
+        });
+    };
     ad.onClose = [this, alive, format, adUnitId, info] {
         if (auto a = alive.lock(); !a || !*a) return;
         onScreen_.reset();

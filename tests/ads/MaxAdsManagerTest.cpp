@@ -158,6 +158,13 @@ TEST(MaxShow, InterstitialNotReadyReadyAndClosed) {
     // The impression is paid, with the placement in the revenue event.
     EXPECT_TRUE(has(w.names("remote_config", "event", from), "paid_int_Level_Complete"));
 
+    // A tap on the advert itself is a click.
+    from = w.mark();
+    w.tap(*w.engine.find("adCard"));
+    w.frames(1);
+    EXPECT_EQ(w.names("remote_config", "event", from),
+              (std::vector<std::string>{"Max_Interstitial_Clicked_Level_Complete"}));
+
     LevelManager::Interstitial_TimeCount = 7;
     from = w.mark();
     ASSERT_TRUE(w.mediation.act("close"));
@@ -167,6 +174,22 @@ TEST(MaxShow, InterstitialNotReadyReadyAndClosed) {
               (std::vector<std::string>{"Max_Interstitial_Closed_Level_Complete"}));
     EXPECT_TRUE(w.max->interstitialLoading());
     EXPECT_FALSE(w.mediation.showing());
+}
+
+TEST(MaxShow, ADisplayFailureReloadsAtOnceWithoutAnEventOrABackOff) {
+    AdsWorld w;
+    w.settle();
+    w.max->ShowInterstitial("Level_Complete");
+    w.frames(1);
+    std::size_t from = w.mark();
+    ASSERT_TRUE(w.mediation.act("fail"));
+    EXPECT_FALSE(AdOverlay::in(w.engine).fullScreenShowing());
+    w.frames(1);
+    EXPECT_TRUE(w.max->interstitialLoading());
+    EXPECT_EQ(w.max->interstitialRetryAttempt, 0);
+    EXPECT_TRUE(w.names("remote_config", "event", from).empty());
+    EXPECT_EQ(w.names("mediation_ads", "", from), (std::vector<std::string>{"displayFailed", "load"}));
+    EXPECT_FALSE(w.mediation.act("close"));  // nothing left on screen
 }
 
 TEST(MaxShow, RewardedWithTheGateClosedSendsNothingAtAll) {
