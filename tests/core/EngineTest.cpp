@@ -304,12 +304,16 @@ TEST_F(Fixture, FrameStepIsClampedAndTimersKeepWorking) {
     EXPECT_EQ(d.ranAt.size(), 1u);
 }
 
-TEST(StaticReset, RestoresRegisteredInitialValues) {
-    static int counter = 3;
-    static StaticReset reset{[] { counter = 3; }};
-    counter = 9;
+// The helper both sets the initial value at once and restores it at every process start.
+int resetCounter;
+const StaticReset resetCounterReset{[] { resetCounter = 3; }};
+
+TEST(StaticReset, SetsAndRestoresRegisteredInitialValues) {
+    const int atStart = resetCounter;
+    resetCounter = 9;
     resetProcessStatics();
-    EXPECT_EQ(counter, 3);
+    EXPECT_EQ(resetCounter, 3);
+    EXPECT_EQ(atStart, 3);
 }
 
 TEST(Random, SeededRangesStayInBoundsAndRepeat) {
