@@ -307,13 +307,13 @@ TEST_F(Fixture, FrameStepIsClampedAndTimersKeepWorking) {
 // The helper both sets the initial value at once and restores it at every process start.
 int resetCounter;
 const StaticReset resetCounterReset{[] { resetCounter = 3; }};
+const int resetCounterAtInit = resetCounter;  // initialised after the helper, in this order
 
 TEST(StaticReset, SetsAndRestoresRegisteredInitialValues) {
-    const int atStart = resetCounter;
+    EXPECT_EQ(resetCounterAtInit, 3);
     resetCounter = 9;
     resetProcessStatics();
     EXPECT_EQ(resetCounter, 3);
-    EXPECT_EQ(atStart, 3);
 }
 
 TEST(Random, SeededRangesStayInBoundsAndRepeat) {
