@@ -32,20 +32,21 @@ std::vector<Vec2> every(const std::vector<Vec2>& corners, int step) {
 }
 
 PathSet polygonsAndStars(Random& r, float s) {
-    int k = pick(r, s, 5, 9);
+    int k = pick(r, s, 5, 11);
     std::vector<Vec2> outer = polygon(k, 1);
     int style = r.range(0, 3);
     if (style == 0) {
         // A star polygon; from seven points on it may skip three.
         int step = (k >= 7 && r.coin()) ? 3 : 2;
         if (std::gcd(k, step) != 1) step = step == 2 ? 3 : 2;
-        PathSet ps(count(k) + "-point star");
+        bool ring = s > 0.45f || r.coin(0.3f);
+        PathSet ps(count(k) + "-point star" + (ring ? " in a ring" : "") + (step == 3 ? ", wide" : ""));
         if (std::gcd(k, step) == 1) {
             ps.line(every(outer, step), true);
         } else {
             for (int i = 0; i < k; ++i) ps.line({outer[static_cast<std::size_t>(i)], outer[static_cast<std::size_t>((i + 2) % k)]});
         }
-        if (s > 0.45f || r.coin(0.3f)) ps.line(outer, true);
+        if (ring) ps.line(outer, true);
         return ps;
     }
     if (style == 1) {
@@ -76,7 +77,7 @@ PathSet polygonsAndStars(Random& r, float s) {
 }
 
 PathSet grids(Random& r, float s) {
-    int cols = pick(r, s, 2, 4), rows = pick(r, s, 2, 5);
+    int cols = pick(r, s, 2, 5), rows = pick(r, s, 2, 6);
     int style = r.range(0, 2);
     PathSet ps(style == 0 ? "Grid of " + std::to_string(cols) + " by " + std::to_string(rows)
                           : style == 1 ? "Lattice of " + std::to_string(cols) + " by " + std::to_string(rows)
@@ -98,26 +99,28 @@ PathSet flowers(Random& r, float s) {
     int style = r.range(0, 2);
     if (style == 0) {
         // Petals round a centre, each leaving it and coming back.
-        int k = pick(r, s, 3, 8);
-        PathSet ps(count(k) + "-petal flower");
+        int k = pick(r, s, 3, 10);
+        bool centre = s > 0.4f, stem = r.coin();
+        PathSet ps(count(k) + "-petal " + (stem ? "flower" : "bloom") + (centre ? " with a heart" : ""));
         for (int i = 0; i < k; ++i) {
             float a = 90 + 360.0f * i / k, w = 150.0f / k;
             ps.curve({{0, 0}, polar(0.55f, a - w), polar(1, a), polar(0.55f, a + w), {0, 0}});
         }
-        if (s > 0.4f) ps.circle({0, 0}, 0.55f);
-        if (r.coin()) ps.curve({{0, -0.55f}, {0.1f, -1.2f}, {0, -1.8f}});
+        if (centre) ps.circle({0, 0}, 0.55f);
+        if (stem) ps.curve({{0, -0.55f}, {0.1f, -1.2f}, {0, -1.8f}});
         return ps;
     }
     if (style == 1) {
         // Circles through a common centre.
-        int k = pick(r, s, 3, 5);
-        PathSet ps("Rosette of " + count(k));
+        int k = pick(r, s, 3, 6);
+        bool rim = s > 0.6f;
+        PathSet ps("Rosette of " + count(k) + (rim ? " in a rim" : ""));
         for (int i = 0; i < k; ++i) ps.circle(polar(0.5f, 90 + 360.0f * i / k), 0.5f);
-        if (s > 0.6f) ps.circle({0, 0}, 1);
+        if (rim) ps.circle({0, 0}, 1);
         return ps;
     }
     // A ring of petals between two circles.
-    int k = pick(r, s, 4, 8);
+    int k = pick(r, s, 4, 10);
     PathSet ps("Daisy of " + count(k));
     ps.circle({0, 0}, 0.4f);
     for (int i = 0; i < k; ++i) {
@@ -130,19 +133,23 @@ PathSet flowers(Random& r, float s) {
 PathSet loops(Random& r, float s) {
     int style = r.range(0, 2);
     if (style == 0) {
-        int k = pick(r, s, 2, 5);
-        PathSet ps("Chain of " + count(k));
-        for (int i = 0; i < k; ++i) ps.circle({i * 1.3f, (i % 2) * (r.coin(0.5f) ? 0.3f : 0.0f)}, 0.8f);
+        int k = pick(r, s, 2, 6);
+        bool upright = r.coin();
+        PathSet ps((upright ? "Column of " : "Chain of ") + count(k));
+        for (int i = 0; i < k; ++i) {
+            Vec2 c{i * 1.3f, 0};
+            ps.circle(upright ? Vec2{0, c.x} : c, 0.8f);
+        }
         return ps;
     }
     if (style == 1) {
-        int k = pick(r, s, 3, 6);
+        int k = pick(r, s, 3, 8);
         PathSet ps("Ring of " + count(k) + " loops");
         for (int i = 0; i < k; ++i) ps.circle(polar(0.75f, 90 + 360.0f * i / k), 0.5f);
         return ps;
     }
     // Rings in two rows.
-    int top = pick(r, s, 2, 4);
+    int top = pick(r, s, 2, 5);
     PathSet ps("Rings of " + count(2 * top - 1));
     for (int i = 0; i < top; ++i) ps.circle({i * 1.2f, 0}, 0.62f);
     for (int i = 0; i + 1 < top; ++i) ps.circle({i * 1.2f + 0.6f, -0.55f}, 0.62f);
@@ -164,7 +171,7 @@ PathSet waves(Random& r, float s) {
     float cycles = 0.5f * pick(r, s, 2, 5);
     if (style == 0) {
         // Two waves in opposite phase between two posts.
-        PathSet ps("Braid of two");
+        PathSet ps("Braid of " + count(static_cast<int>(cycles * 2)) + " half turns" + (s > 0.5f ? " in a frame" : ""));
         ps.paths().push_back({wave(0, 3, 0, 0.6f, cycles, 0), true, false});
         ps.paths().push_back({wave(0, 3, 0, 0.6f, cycles, kPiF), true, false});
         ps.line({{0, -1}, {0, 1}}).line({{3, -1}, {3, 1}});
@@ -173,14 +180,14 @@ PathSet waves(Random& r, float s) {
     }
     if (style == 1) {
         // Waves stacked inside a frame.
-        int k = pick(r, s, 2, 4);
-        PathSet ps(count(k) + " waves");
+        int k = pick(r, s, 2, 5);
+        PathSet ps(count(k) + " waves of " + count(static_cast<int>(cycles * 2)) + " crests");
         for (int i = 0; i < k; ++i) ps.paths().push_back({wave(0, 2.4f, i * 0.9f, 0.3f, cycles, 0), true, false});
         ps.line({{0, -0.6f}, {2.4f, -0.6f}, {2.4f, (k - 1) * 0.9f + 0.6f}, {0, (k - 1) * 0.9f + 0.6f}}, true);
         return ps;
     }
     // A wave crossing a circle.
-    PathSet ps("Wave through a ring");
+    PathSet ps("Ring on a wave of " + count(static_cast<int>(cycles * 2)) + " crests");
     ps.circle({0, 0}, 1);
     ps.paths().push_back({wave(-1.6f, 1.6f, 0, 0.5f, cycles, 0), true, false});
     ps.line({{-1.6f, -1.2f}, {-1.6f, 1.2f}}).line({{1.6f, -1.2f}, {1.6f, 1.2f}});
@@ -216,23 +223,33 @@ PathSet letters(Random& r, float s) {
             break;
         default: ps.line({{0, -1}, {0, 0.8f}}).line({{-0.5f, 0.3f}, {0, 0.8f}, {0.5f, 0.3f}}); break;
     }
-    int frame = s < 0.3f ? r.range(0, 1) : r.range(1, 2);
-    if (frame == 1) ps.line({{-1, -1.2f}, {1, -1.2f}, {1, 1.2f}, {-1, 1.2f}}, true);
-    if (frame == 2) ps.circle({0, 0}, 1.25f);
+    // The frame meets the letter's top and bottom, so the two are one figure; harder ones add
+    // a ring through the frame's corners.
+    ps.line({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
+    if (s > 0.55f) ps.circle({0, 0}, 1.3f);
     return ps;
 }
 
 PathSet webs(Random& r, float s) {
-    int spokes = pick(r, s, 4, 8), rings = pick(r, s, 1, 3);
+    // An even number of spokes, full inner rings and every other arc of the outer ring: every
+    // junction is then even, and the web keeps its symmetry.
+    int spokes = 2 * pick(r, s, 2, 5), rings = pick(r, s, 1, 4);
     bool round = r.coin();
-    PathSet ps(std::string(round ? "Round web" : "Web") + " of " + count(spokes));
+    PathSet ps(std::string(round ? "Round web" : "Web") + " of " + count(spokes) + " spokes, " + count(rings) + (rings > 1 ? " rings" : " ring"));
     for (int i = 0; i < spokes; ++i) ps.line({{0, 0}, polar(1, 90 + 360.0f * i / spokes)});
     for (int k = 1; k <= rings; ++k) {
-        float rad = static_cast<float>(k) / rings;
+        float rad = static_cast<float>(k) / (rings + 1);
         if (round)
             ps.circle({0, 0}, rad);
         else
             ps.line(polygon(spokes, rad), true);
+    }
+    for (int i = 0; i < spokes; i += 2) {
+        float a = 90 + 360.0f * i / spokes, b = 90 + 360.0f * (i + 1) / spokes;
+        if (round)
+            ps.arc({0, 0}, 1, a, b);
+        else
+            ps.line({polar(1, a), polar(1, b)});
     }
     return ps;
 }
@@ -255,7 +272,8 @@ std::vector<std::string> familyNames() {
     return out;
 }
 
-std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t seed, double difficulty, std::string* why) {
+std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t seed, double difficulty, std::string* why,
+                                       int attempts) {
     auto it = makers().find(family);
     if (it == makers().end()) {
         if (why) *why = "no such family";
@@ -265,7 +283,7 @@ std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t
     std::optional<LevelData> best;
     double bestGap = 1e9;
     std::string lastWhy = "no candidate worked";
-    for (int attempt = 0; attempt < 14; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         // Sizes around the one the target suggests, so the rating can be matched either way.
         float s = std::clamp(static_cast<float>(difficulty / 10.0) + r.uniform(-0.25f, 0.25f), 0.0f, 1.0f);
         PathSet paths = it->second(r, s);

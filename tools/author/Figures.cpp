@@ -20,18 +20,32 @@ Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y -
 float dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Vec3 to3(Vec2 p) { return {p.x, p.y, 0}; }
 
+// A dense polyline of the centripetal Catmull-Rom curve through the points, each point kept
+// exactly (so another path can end on it), 16 pieces per span.
 std::vector<Vec2> sampleCurve(const std::vector<Vec2>& points, bool closed) {
-    std::vector<Vec3> pts;
-    for (Vec2 p : points) pts.push_back(to3(p));
-    Spline spline(pts, SplineKind::CatmullRom, closed);
-    const int segments = static_cast<int>(points.size()) - (closed ? 0 : 1);
-    const int count = std::max(8, segments * 24);
+    const int n = static_cast<int>(points.size());
+    if (n < 2) return points;
+    auto at = [&](int k) {
+        if (closed) return points[static_cast<std::size_t>(((k % n) + n) % n)];
+        if (k < 0) return points[0] * 2.0f - points[1];  // mirrored phantom ends
+        if (k >= n) return points[static_cast<std::size_t>(n - 1)] * 2.0f - points[static_cast<std::size_t>(n - 2)];
+        return points[static_cast<std::size_t>(k)];
+    };
     std::vector<Vec2> out;
-    // A closed path's repeated first point is implied.
-    for (int i = 0; i < count + (closed ? 0 : 1); ++i) {
-        Vec3 p = spline.position(static_cast<double>(i) / count);
-        out.push_back({p.x, p.y});
+    const int spans = closed ? n : n - 1;
+    for (int k = 0; k < spans; ++k) {
+        Vec2 p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
+        auto knot = [](Vec2 a, Vec2 b) { return std::max(1e-4f, std::sqrt(std::hypot(b.x - a.x, b.y - a.y))); };
+        float t0 = 0, t1 = knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+        for (int i = 0; i < 16; ++i) {
+            float t = t1 + (t2 - t1) * i / 16.0f;
+            auto mix = [](Vec2 a, Vec2 b, float ta, float tb, float tt) { return a * ((tb - tt) / (tb - ta)) + b * ((tt - ta) / (tb - ta)); };
+            Vec2 a1 = mix(p0, p1, t0, t1, t), a2 = mix(p1, p2, t1, t2, t), a3 = mix(p2, p3, t2, t3, t);
+            Vec2 b1 = mix(a1, a2, t0, t2, t), b2 = mix(a2, a3, t1, t3, t);
+            out.push_back(i == 0 ? p1 : mix(b1, b2, t1, t2, t));
+        }
     }
+    if (!closed) out.push_back(points.back());
     return out;
 }
 
@@ -144,9 +158,10 @@ Graph split(const std::vector<PathSet::Path>& paths, float eps) {
         std::sort(c.begin(), c.end(), [](const Cut& a, const Cut& b) { return a.at < b.at; });
         // Cuts at one place are one cut.
         std::vector<Cut> u;
+        // A place met twice further along (the path comes back to it) is a second cut.
         for (const Cut& k : c)
-            if (u.empty() || dist(u.back().point, k.point) >= eps) u.push_back(k);
-        if (paths[i].closed && u.size() > 1 && dist(u.front().point, u.back().point) < eps) u.pop_back();
+            if (u.empty() || k.at - u.back().at > 1e-6 || dist(u.back().point, k.point) >= eps) u.push_back(k);
+        if (paths[i].closed && u.size() > 1 && u.front().at + total - u.back().at < 1e-6) u.pop_back();
         auto pointAt = [&](int k) { return pts[static_cast<std::size_t>(((k % n) + n) % n)]; };
         auto pieceBetween = [&](const Cut& from, double to, Vec2 toPoint) {
             Piece p;
@@ -398,6 +413,13 @@ std::vector<std::string> crowding(const LevelData& level) {
         }
         return false;
     };
+    // Ends of tubes crowd round junctions by nature; the probe takes the nearest tube there.
+    const float kNearOwnEnd = 0.5f;
+    auto nearOwnEnd = [&](std::size_t t, Vec3 p) {
+        for (int j : junctionsOf[t])
+            if (distance(p, junctions[static_cast<std::size_t>(j)].position) < kNearOwnEnd) return true;
+        return false;
+    };
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = a + 1; b < n; ++b) {
             float limit = level.tubes[a].radius + level.tubes[b].radius + kGap;
@@ -405,6 +427,7 @@ std::vector<std::string> crowding(const LevelData& level) {
             for (Vec3 p : samples[a]) {
                 for (Vec3 q : samples[b]) {
                     if (distance(p, q) >= limit || nearShared(a, b, p, q)) continue;
+                    if (nearOwnEnd(a, p) && nearOwnEnd(b, q)) continue;
                     out.push_back("tubes " + std::to_string(a) + " and " + std::to_string(b) + " touch at " + text(p) +
                                   " away from a junction they share");
                     found = true;
@@ -442,8 +465,17 @@ std::optional<LevelData> buildFigure(const PathSet& paths, const BuildOptions& o
     Graph g = split(paths.paths(), std::max(maxX - minX, maxY - minY) * 1e-3f);
     if (!connected(g)) return fail("the paths are not all joined");
     if (options.prune) prune(g, options.prune);
-    if (int odd = oddCount(g); odd > 2) return fail(std::to_string(odd) + " junctions of odd degree");
+    if (int odd = oddCount(g); odd > 2 && !options.draft) return fail(std::to_string(odd) + " junctions of odd degree");
     LevelData level = toLevel(g, paths.title(), options);
+    if (options.draft) {
+        if (why) {
+            why->clear();
+            for (const std::string& c : crowding(level)) *why += c + "\n";
+        }
+        std::string ignored;
+        writeHint(level, &ignored);
+        return level;
+    }
     std::vector<FigureProblem> problems = checkFigure(level);
     for (const FigureProblem& p : problems) {
         if (p.field == "hint") continue;  // written below

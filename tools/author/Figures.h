@@ -45,6 +45,9 @@ struct BuildOptions {
     // Non-zero: take pieces away between junctions of odd degree (in an order this seeds)
     // until the figure can be drawn in one stroke.
     std::uint64_t prune = 0;
+    // For looking at a figure that does not pass yet: keep crowded places and a figure without
+    // a solution (no hint is written then).
+    bool draft = false;
 };
 
 // Splits, lays out and authors the figure. Nothing when the pieces cannot make a level: not
@@ -57,10 +60,12 @@ std::vector<std::string> crowding(const LevelData& level);
 
 // The generated families, each from a seed and a target rating (0 to 10).
 std::vector<std::string> familyNames();
-std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t seed, double difficulty, std::string* why);
+// `attempts` figures are made and rated; the one nearest the target is kept.
+std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t seed, double difficulty, std::string* why,
+                                       int attempts = 14);
 
 // The drawn pictures, by name.
 std::vector<std::string> pictureNames();
-std::optional<LevelData> drawPicture(const std::string& name, std::string* why);
+std::optional<LevelData> drawPicture(const std::string& name, std::string* why, bool draft = false);
 
 }  // namespace qs::author

@@ -20,13 +20,130 @@ struct Picture {
 const std::map<std::string, Picture>& pictures() {
     static const std::map<std::string, Picture> m = {
         {"star", {"Star", [](PathSet& p) {
-             std::vector<Vec2> pts = polygon(5, 1);
-             p.line({pts[0], pts[2], pts[4], pts[1], pts[3]}, true);
+             std::vector<Vec2> c = polygon(5, 1);
+             p.line({c[0], c[2], c[4], c[1], c[3]}, true);
          }}},
         {"heart", {"Heart", [](PathSet& p) {
              p.curve({{0, -1}, {-0.6f, -0.35f}, {-0.95f, 0.25f}, {-0.55f, 0.75f}, {0, 0.45f}});
              p.curve({{0, 0.45f}, {0.55f, 0.75f}, {0.95f, 0.25f}, {0.6f, -0.35f}, {0, -1}});
              p.line({{0, 0.45f}, {0, -1}});
+         }}},
+        {"key", {"Key", [](PathSet& p) {
+             p.circle({-0.7f, 0}, 0.4f);
+             // The shaft leaves the bow at its right and ends in a row of teeth that comes back.
+             p.line({{-0.3f, 0}, {1, 0}, {1, -0.35f}, {0.8f, -0.35f}, {0.8f, -0.15f}, {0.6f, -0.15f}, {0.6f, -0.3f}, {0.4f, -0.3f}, {0.4f, 0}});
+         }}},
+        {"cup", {"Cup", [](PathSet& p) {
+             p.line({{-0.6f, 0.6f}, {0.6f, 0.6f}});
+             p.curve({{-0.6f, 0.6f}, {-0.52f, -0.1f}, {-0.25f, -0.55f}, {0.25f, -0.55f}, {0.52f, -0.1f}, {0.58f, 0.3f}, {0.6f, 0.6f}});
+             p.curve({{0.58f, 0.3f}, {0.85f, 0.35f}, {0.95f, 0.1f}, {0.8f, -0.1f}, {0.52f, -0.1f}});
+         }}},
+        {"umbrella", {"Umbrella", [](PathSet& p) {
+             p.curve({{-1, 0}, {-0.7f, 0.55f}, {0, 0.85f}, {0.7f, 0.55f}, {1, 0}});
+             for (int i = 0; i < 4; ++i) {
+                 float a = -1 + 0.5f * i;
+                 p.curve({{a, 0}, {a + 0.25f, 0.12f}, {a + 0.5f, 0}});
+             }
+             p.line({{0, 0}, {0, -0.9f}});
+             p.curve({{0, -0.9f}, {-0.1f, -1.05f}, {-0.25f, -1.0f}, {-0.3f, -0.85f}});
+         }}},
+        {"kite", {"Kite", [](PathSet& p) {
+             p.line({{0, 1}, {0.8f, 0.25f}, {0, -0.6f}, {-0.8f, 0.25f}}, true);
+             p.line({{0, 1}, {0, -0.6f}});
+             p.curve({{0, -0.6f}, {0.3f, -1.3f}, {-0.1f, -1.75f}, {0.25f, -2.2f}});
+             p.circle({0.08f, -1.55f}, 0.2f);
+         }}},
+        {"tree", {"Fir tree", [](PathSet& p) {
+             p.line({{0, 1}, {-0.5f, 0.4f}, {-0.25f, 0.4f}, {-0.7f, -0.2f}, {-0.4f, -0.2f}, {-0.9f, -0.8f}, {0.9f, -0.8f},
+                     {0.4f, -0.2f}, {0.7f, -0.2f}, {0.25f, 0.4f}, {0.5f, 0.4f}}, true);
+             p.line({{-0.15f, -0.8f}, {-0.15f, -1.2f}, {0.15f, -1.2f}, {0.15f, -0.8f}});
+         }}},
+        {"rocket", {"Rocket", [](PathSet& p) {
+             p.curve({{-0.35f, -0.1f}, {-0.36f, 0.2f}, {-0.28f, 0.7f}, {0, 1.2f}, {0.28f, 0.7f}, {0.36f, 0.2f}, {0.35f, -0.1f}});
+             p.line({{0.35f, -0.1f}, {0.75f, -0.85f}, {0.35f, -0.6f}, {-0.35f, -0.6f}, {-0.75f, -0.85f}, {-0.35f, -0.1f}});
+             p.line({{-0.36f, 0.2f}, {0.36f, 0.2f}});
+             p.curve({{0, -0.6f}, {-0.2f, -0.95f}, {0, -1.2f}, {0.2f, -0.95f}, {0, -0.6f}});
+         }}},
+        {"bell", {"Bell", [](PathSet& p) {
+             p.curve({{-0.8f, -0.5f}, {-0.55f, 0}, {-0.45f, 0.6f}, {0, 0.95f}, {0.45f, 0.6f}, {0.55f, 0}, {0.8f, -0.5f}});
+             p.line({{-0.8f, -0.5f}, {0.8f, -0.5f}});
+             p.line({{-0.55f, 0}, {0.55f, 0}});
+             p.circle({0, -0.58f}, 0.16f);
+             p.circle({0, 1.05f}, 0.16f);
+         }}},
+        {"mushroom", {"Mushroom", [](PathSet& p) {
+             p.curve({{-1, 0}, {-0.85f, 0.55f}, {0, 0.9f}, {0.85f, 0.55f}, {1, 0}});
+             p.line({{-1, 0}, {1, 0}});
+             p.curve({{-0.3f, 0}, {-0.35f, -0.45f}, {-0.3f, -0.85f}, {0, -0.9f}, {0.3f, -0.85f}, {0.35f, -0.45f}, {0.3f, 0}});
+             p.circle({0, 0.9f}, 0.14f);
+         }}},
+        {"tent", {"Tent", [](PathSet& p) {
+             p.line({{-1.3f, -0.8f}, {0, 0.6f}, {1.3f, -0.8f}}, true);
+             p.line({{0, -0.8f}, {0, 1.4f}});
+             p.line({{0, 1.4f}, {0.55f, 1.2f}, {0, 1.0f}});
+         }}},
+        {"apple", {"Apple", [](PathSet& p) {
+             p.curve({{0, 0.5f}, {-0.45f, 0.7f}, {-0.85f, 0.3f}, {-0.75f, -0.45f}, {-0.35f, -0.9f}, {0, -0.8f}});
+             p.curve({{0, -0.8f}, {0.35f, -0.9f}, {0.75f, -0.45f}, {0.85f, 0.3f}, {0.45f, 0.7f}, {0, 0.5f}});
+             p.line({{0, 0.5f}, {0.05f, 0.85f}, {-0.1f, 1.12f}});
+             p.curve({{0.05f, 0.85f}, {0.35f, 1.15f}, {0.7f, 1.15f}, {0.45f, 0.98f}, {0.05f, 0.85f}});
+         }}},
+        {"leaf", {"Leaf", [](PathSet& p) {
+             p.curve({{0, 1}, {-0.45f, 0.45f}, {-0.5f, -0.2f}, {0, -0.8f}});
+             p.curve({{0, 1}, {0.45f, 0.45f}, {0.5f, -0.2f}, {0, -0.8f}});
+             p.line({{0, 1}, {0, -0.8f}, {0, -1.3f}});
+         }}},
+        {"cloud", {"Storm cloud", [](PathSet& p) {
+             p.curve({{-1, -0.3f}, {-1.05f, 0.15f}, {-0.7f, 0.4f}, {-0.45f, 0.75f}, {0, 0.8f}, {0.35f, 0.55f}, {0.7f, 0.65f},
+                      {1.0f, 0.25f}, {0.9f, -0.3f}, {0, -0.35f}}, true);
+             p.line({{0.05f, 0.1f}, {-0.2f, -0.65f}, {0.1f, -0.6f}, {-0.1f, -1.2f}});
+         }}},
+        {"icecream", {"Ice cream", [](PathSet& p) {
+             p.line({{-0.5f, 0}, {0, -1.2f}, {0.5f, 0}}, true);
+             p.curve({{-0.5f, 0}, {-0.6f, 0.45f}, {-0.2f, 0.8f}, {0.2f, 0.8f}, {0.6f, 0.45f}, {0.5f, 0}});
+             p.circle({0, 0.85f}, 0.14f);
+         }}},
+        {"sun", {"Sun", [](PathSet& p) {
+             p.circle({0, 0}, 0.55f);
+             std::vector<Vec2> rays;
+             for (int i = 0; i < 16; ++i) rays.push_back(polar(i % 2 ? 0.42f : 1, 90 + 22.5f * i));
+             p.line(rays, true);
+         }}},
+        {"butterfly", {"Butterfly", [](PathSet& p) {
+             p.line({{0, 0.55f}, {0, 0.15f}, {0, -0.25f}, {0, -0.8f}});
+             p.curve({{0, 0.15f}, {-0.55f, 0.45f}, {-1, 0.85f}, {-0.95f, 0.2f}, {0, 0.15f}});
+             p.curve({{0, 0.15f}, {0.55f, 0.45f}, {1, 0.85f}, {0.95f, 0.2f}, {0, 0.15f}});
+             p.curve({{0, -0.25f}, {-0.8f, -0.3f}, {-0.7f, -0.85f}, {-0.45f, -0.55f}, {0, -0.25f}});
+             p.curve({{0, -0.25f}, {0.8f, -0.3f}, {0.7f, -0.85f}, {0.45f, -0.55f}, {0, -0.25f}});
+         }}},
+        {"balloon", {"Hot-air balloon", [](PathSet& p) {
+             p.curve({{-0.35f, -0.5f}, {-0.75f, 0.1f}, {-0.8f, 0.7f}, {0, 1.2f}, {0.8f, 0.7f}, {0.75f, 0.1f}, {0.35f, -0.5f}});
+             p.line({{-0.35f, -0.5f}, {-0.3f, -1.0f}});
+             p.line({{0.35f, -0.5f}, {0.3f, -1.0f}});
+             p.line({{-0.3f, -1.0f}, {0.3f, -1.0f}, {0.3f, -1.35f}, {-0.3f, -1.35f}}, true);
+         }}},
+        {"cherries", {"Cherries", [](PathSet& p) {
+             p.circle({-0.45f, -0.5f}, 0.35f);
+             p.circle({0.4f, -0.65f}, 0.35f);
+             p.curve({polar(0.35f, 90, {-0.45f, -0.5f}), {-0.3f, 0.2f}, {0.05f, 0.8f}});
+             p.curve({polar(0.35f, 90, {0.4f, -0.65f}), {0.3f, 0.1f}, {0.05f, 0.8f}});
+             p.curve({{0.05f, 0.8f}, {0.4f, 1.05f}, {0.75f, 0.95f}, {0.4f, 0.78f}, {0.05f, 0.8f}});
+         }}},
+        {"bottle", {"Bottle", [](PathSet& p) {
+             p.line({{-0.15f, 1}, {0.15f, 1}, {0.15f, 0.6f}, {0.45f, 0.25f}, {0.45f, -1}, {-0.45f, -1}, {-0.45f, 0.25f}, {-0.15f, 0.6f}}, true);
+             p.line({{-0.45f, -0.1f}, {0.45f, -0.1f}});
+         }}},
+        {"snowman", {"Snowman", [](PathSet& p) {
+             p.circle({0, -0.55f}, 0.55f);
+             p.circle({0, 0.3f}, 0.4f);
+             p.circle({0, 0.9f}, 0.27f);
+             p.line({{-1.0f, 0.75f}, {0.0f, 0.3f}, {1.0f, 0.75f}});
+         }}},
+        {"gift", {"Gift", [](PathSet& p) {
+             p.line({{-0.8f, -0.9f}, {0.8f, -0.9f}, {0.8f, 0.4f}, {-0.8f, 0.4f}}, true);
+             p.line({{0, -0.9f}, {0, 0.75f}});
+             p.curve({{0, 0.75f}, {-0.4f, 1.05f}, {-0.6f, 0.8f}, {-0.35f, 0.6f}, {0, 0.75f}});
+             p.curve({{0, 0.75f}, {0.4f, 1.05f}, {0.6f, 0.8f}, {0.35f, 0.6f}, {0, 0.75f}});
          }}},
     };
     return m;
@@ -40,7 +157,7 @@ std::vector<std::string> pictureNames() {
     return out;
 }
 
-std::optional<LevelData> drawPicture(const std::string& name, std::string* why) {
+std::optional<LevelData> drawPicture(const std::string& name, std::string* why, bool draft) {
     auto it = pictures().find(name);
     if (it == pictures().end()) {
         if (why) *why = "no such picture";
@@ -48,7 +165,9 @@ std::optional<LevelData> drawPicture(const std::string& name, std::string* why) 
     }
     PathSet paths(it->second.title);
     it->second.draw(paths);
-    return buildFigure(paths, {}, why);
+    BuildOptions o;
+    o.draft = draft;
+    return buildFigure(paths, o, why);
 }
 
 }  // namespace qs::author

@@ -12,7 +12,8 @@ inline constexpr float kPiF = 3.14159265358979f;
 
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+    // Neighbouring seeds must not give shifted copies of one sequence, so the seed is mixed first.
+    explicit Random(std::uint64_t seed) : state_(seed ^ 0x2545F4914F6CDD1DULL) { state_ = next() ^ next(); }
     std::uint64_t next() {  // splitmix64
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -285,6 +285,8 @@ Solved solveFigure(const LevelData& level, const SolverLimits& limits) {
         // The count stopped early, so a start it gave nothing may still win: search for one.
         for (StartPoint& s : out.starts)
             if (s.solutions <= 0 && finisher.from(s.first, 20'000)) s.solutions = 1;
+        out.solutionCount = 0;
+        for (const StartPoint& s : out.starts) out.solutionCount += s.solutions;
     }
 
     Lister lister(rules, counter, finisher, [](StrokeStep) { return true; }, 200'000);

@@ -10,6 +10,7 @@
 //   generate FAMILY SEED DIFFICULTY FILE
 //                      writes a generated figure of a family near the difficulty asked for
 //   picture NAME FILE  writes one of the drawn pictures
+//   draft NAME FILE    the same, written even where it fails, with its crowded places listed
 //   list               names the families and the pictures
 //   sheet PNG FILE...  draws every level into one contact sheet with its number and rating
 #include <algorithm>
@@ -190,9 +191,10 @@ int generate(const std::string& family, const std::string& seedText, const std::
     return 0;
 }
 
-int picture(const std::string& name, const std::string& path) {
+int picture(const std::string& name, const std::string& path, bool draft = false) {
     std::string why;
-    std::optional<LevelData> level = drawPicture(name, &why);
+    std::optional<LevelData> level = drawPicture(name, &why, draft);
+    if (draft && level) std::cout << why;
     if (!level) {
         std::cout << name << ": " << why << "\n";
         return 1;
@@ -244,6 +246,7 @@ int main(int argc, char** argv) {
     if (command == "list" && args.empty()) return list();
     if (command == "generate") return args.size() == 4 ? generate(args[0], args[1], args[2], args[3]) : usage();
     if (command == "picture") return args.size() == 2 ? picture(args[0], args[1]) : usage();
+    if (command == "draft") return args.size() == 2 ? picture(args[0], args[1], true) : usage();
     if (args.empty()) return usage();
     if (command == "rate") return rate(args);
     if (command == "sheet") return args.size() >= 2 ? sheet(args[0], {args.begin() + 1, args.end()}) : usage();
