@@ -166,8 +166,40 @@ std::vector<Vec2> wave(float x0, float x1, float y, float amplitude, float cycle
     return out;
 }
 
+// A closed curve traced by two waves at right angles, crossing itself wherever it passes again.
+PathSet harmonic(int a, int b, float phase) {
+    PathSet ps("Figure of " + count(a) + " and " + count(b));
+    std::vector<Vec2> pts;
+    const int n = 240;
+    for (int i = 0; i < n; ++i) {
+        float t = 2 * kPiF * i / n;
+        pts.push_back({std::sin(a * t + phase), std::sin(b * t)});
+    }
+    ps.paths().push_back({pts, true, true});
+    return ps;
+}
+
+// A spring seen from the side: a line rolling loops along itself.
+PathSet coil(int loops, float tightness) {
+    PathSet ps("Spring of " + count(loops) + " loops");
+    std::vector<Vec2> pts;
+    const int n = 60 * loops;
+    for (int i = 0; i <= n; ++i) {
+        float t = 2 * kPiF * loops * i / n + kPiF;
+        pts.push_back({t - tightness * std::sin(t), -tightness * std::cos(t)});
+    }
+    ps.paths().push_back({pts, true, false});
+    return ps;
+}
+
 PathSet waves(Random& r, float s) {
-    int style = r.range(0, 2);
+    int style = r.range(0, 4);
+    if (style == 3) return coil(pick(r, s, 2, 6), r.uniform(1.8f, 2.4f));
+    if (style == 4) {
+        static const int kRatios[][2] = {{1, 2}, {2, 3}, {3, 2}, {1, 3}, {3, 4}, {2, 5}, {4, 3}, {3, 5}};
+        int k = std::clamp(static_cast<int>(s * 8) + r.range(-1, 1), 0, 7);
+        return harmonic(kRatios[k][0], kRatios[k][1], kPiF / (2.0f * kRatios[k][1]) + 0.3f);
+    }
     float cycles = 0.5f * pick(r, s, 2, 5);
     if (style == 0) {
         // Two waves in opposite phase between two posts.

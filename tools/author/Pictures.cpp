@@ -1,5 +1,6 @@
 // The drawn pictures: things a player knows at a glance, drawn with lines and curves so that
 // each can be traced in one stroke (no more than two junctions of odd degree).
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -97,6 +98,57 @@ const std::map<std::string, Picture>& pictures() {
              p.curve({{-1, -0.3f}, {-1.05f, 0.15f}, {-0.7f, 0.4f}, {-0.45f, 0.75f}, {0, 0.8f}, {0.35f, 0.55f}, {0.7f, 0.65f},
                       {1.0f, 0.25f}, {0.9f, -0.3f}, {0, -0.35f}}, true);
              p.line({{0.05f, 0.1f}, {-0.2f, -0.65f}, {0.1f, -0.6f}, {-0.1f, -1.2f}});
+         }}},
+        {"infinity", {"Infinity", [](PathSet& p) {
+             p.curve({{0, 0}, {0.55f, 0.5f}, {1.1f, 0.3f}, {1.1f, -0.3f}, {0.55f, -0.5f}, {0, 0}, {-0.55f, 0.5f}, {-1.1f, 0.3f},
+                      {-1.1f, -0.3f}, {-0.55f, -0.5f}}, true);
+         }}},
+        {"knot", {"Knot", [](PathSet& p) {
+             std::vector<Vec2> pts;
+             for (int i = 0; i < 12; ++i) {
+                 float t = 2 * kPiF * i / 12;
+                 pts.push_back({std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t)});
+             }
+             p.curve(pts, true);
+         }}},
+        {"glass", {"Glass of water", [](PathSet& p) {
+             p.line({{-0.6f, 1}, {0.6f, 1}, {0.4f, -1}, {-0.4f, -1}}, true);
+             p.line({{-0.54f, 0.4f}, {0.54f, 0.4f}});
+         }}},
+        {"flag", {"Flag", [](PathSet& p) {
+             p.line({{0, -1.2f}, {0, 0.35f}, {0, 1}});
+             p.line({{0, 1}, {1.1f, 1}, {1.1f, 0.35f}, {0, 0.35f}});
+         }}},
+        {"arrow", {"Arrow", [](PathSet& p) {
+             p.line({{-1.2f, 0}, {0.5f, 0}});
+             p.line({{0.5f, 0.4f}, {1.1f, 0}, {0.5f, -0.4f}}, true);
+         }}},
+        {"padlock", {"Padlock", [](PathSet& p) {
+             p.line({{-0.7f, -1}, {0.7f, -1}, {0.7f, 0.2f}, {-0.7f, 0.2f}}, true);
+             p.curve({{-0.45f, 0.2f}, {-0.45f, 0.75f}, {0, 1.05f}, {0.45f, 0.75f}, {0.45f, 0.2f}});
+         }}},
+        {"television", {"Television", [](PathSet& p) {
+             p.line({{-1, -0.7f}, {1, -0.7f}, {1, 0.6f}, {-1, 0.6f}}, true);
+             p.line({{-0.5f, 1.2f}, {0, 0.6f}, {0.5f, 1.2f}});
+         }}},
+        {"bucket", {"Bucket", [](PathSet& p) {
+             p.line({{-0.8f, 0.5f}, {0.8f, 0.5f}, {0.55f, -1}, {-0.55f, -1}}, true);
+             p.curve({{-0.8f, 0.5f}, {-0.6f, 1.0f}, {0, 1.25f}, {0.6f, 1.0f}, {0.8f, 0.5f}});
+         }}},
+        {"lamp", {"Lamp", [](PathSet& p) {
+             p.line({{-0.45f, 1}, {0.45f, 1}, {0.8f, 0.3f}, {-0.8f, 0.3f}}, true);
+             p.line({{0, 0.3f}, {0, -0.8f}});
+             p.curve({{0, -0.8f}, {0.6f, -0.9f}, {0.6f, -1.15f}, {0, -1.2f}, {-0.6f, -1.15f}, {-0.6f, -0.9f}}, true);
+         }}},
+        {"planet", {"Ringed planet", [](PathSet& p) {
+             p.circle({0, 0}, 0.6f);
+             std::vector<Vec2> ring;
+             for (int i = 0; i < 16; ++i) {
+                 float a = 2 * kPiF * i / 16;
+                 float x = 1.15f * std::cos(a), y = 0.32f * std::sin(a);
+                 ring.push_back({x * 0.94f - y * 0.34f, x * 0.34f + y * 0.94f});
+             }
+             p.curve(ring, true);
          }}},
         {"icecream", {"Ice cream", [](PathSet& p) {
              p.line({{-0.5f, 0}, {0, -1.2f}, {0.5f, 0}}, true);
