@@ -25,7 +25,7 @@ bool hard(std::size_t file) { return file % 10 == 8; }
 
 TEST(ShippedLevels, EveryLevelPassesTheAuthoringCheckWithTheSolver) {
     LevelFolder folder = shipped();
-    ASSERT_GE(folder.levels.size(), 60u);
+    ASSERT_GE(folder.levels.size(), 101u);  // the tutorial and a hundred figures
     for (std::size_t i = 0; i < folder.levels.size(); ++i) {
         const LevelData& level = folder.levels[i];
         SCOPED_TRACE(level.file);
