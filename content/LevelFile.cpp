@@ -440,6 +440,34 @@ bool saveLevelFile(const LevelData& level, const std::string& path, std::string*
     return true;
 }
 
+namespace {
+
+// Text order, except that runs of digits compare as numbers (shorter run first, then by digit).
+bool naturalLess(const std::string& a, const std::string& b) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && digit(a[ei])) ++ei;
+            while (ej < b.size() && digit(b[ej])) ++ej;
+            std::string_view na(a.data() + i, ei - i), nb(b.data() + j, ej - j);
+            while (na.size() > 1 && na.front() == '0') na.remove_prefix(1);
+            while (nb.size() > 1 && nb.front() == '0') nb.remove_prefix(1);
+            if (na.size() != nb.size()) return na.size() < nb.size();
+            if (na != nb) return na < nb;
+            i = ei, j = ej;
+            continue;
+        }
+        if (a[i] != b[j]) return a[i] < b[j];
+        ++i, ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+}  // namespace
+
 LevelFolder loadLevelFolder(const std::string& dir) {
     LevelFolder folder;
     std::error_code ec;
@@ -458,8 +486,9 @@ LevelFolder loadLevelFolder(const std::string& dir) {
         folder.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
         return folder;
     }
+    // Numbers in names compare by value, so level100 follows level99 rather than level10.
     std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+              [](const fs::path& a, const fs::path& b) { return naturalLess(a.filename().string(), b.filename().string()); });
     if (files.empty()) folder.errors.push_back({dir, "", "no level files (*.json)"});
     for (const fs::path& p : files) {
         LevelLoad load = loadLevelFile(p.string());

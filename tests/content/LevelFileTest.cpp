@@ -254,6 +254,20 @@ TEST(LevelFolder, LoadsInNameOrderAndReportsEveryBadFile) {
     EXPECT_FALSE(folder.ok());
 }
 
+TEST(LevelFolder, NumbersPastTwoDigitsKeepTheirPlace) {
+    // By plain text order level100 would come between level10 and level11.
+    test::ScratchFolder dir;
+    LevelData l = test::authored(test::squareWithDiagonal());
+    for (const char* name : {"level100", "level11", "level10", "level09", "level99", "level101"}) {
+        l.title = name;
+        dir.write(std::string(name) + ".json", writeLevel(l));
+    }
+    LevelFolder folder = loadLevelFolder(dir.path());
+    std::vector<std::string> order;
+    for (const LevelData& level : folder.levels) order.push_back(level.title);
+    EXPECT_EQ(order, (std::vector<std::string>{"level09", "level10", "level11", "level99", "level100", "level101"}));
+}
+
 TEST(LevelFolder, MissingOrEmptyFolderIsAnError) {
     test::ScratchFolder dir;
     LevelFolder empty = loadLevelFolder(dir.path());
