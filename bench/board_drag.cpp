@@ -51,7 +51,7 @@ void BM_BoardDragFrame(benchmark::State& state) {
     LevelData data = serpentine();
     LevelSceneParts scene = buildLevelScene(engine, data);
     backend.step();
-    Tube& tube = *scene.figure.tubes[17];
+    Tube& tube = *scene.figure().tubes[17];
     Camera& cam = *scene.camera;
     backend.press(cam.worldToScreen(tube.worldPosition(0.05)));
     backend.run(4);  // the tube is chosen and its direction fixed
@@ -69,7 +69,7 @@ void BM_BoardDragFrame(benchmark::State& state) {
         triangles += tube.mesh().indices.size() / 3;
         i = (i + 1) % kPoints;
     }
-    if (scene.figure.drawer->_tube != &tube || tube.IsCompleted || !scene.figure.drawer->front)
+    if (scene.figure().drawer->_tube != &tube || tube.IsCompleted || !scene.figure().drawer->front)
         state.SkipWithError("the drag did not stay on the tube being drawn");
     state.counters["triangles"] = benchmark::Counter(static_cast<double>(triangles) / state.iterations());
     state.counters["mesh_builds"] = tube.meshBuilds();
