@@ -228,15 +228,18 @@ void LevelManager::applyArtwork(int bg) {
         if (des) des->sprite = dark ? darkdesforbg : whitedesforbg;
         if (howto) howto->sprite = dark ? darkHowtoforbg : whiteHowtoforbg;
         if (mentavobar) mentavobar->sprite = dark ? mentavoblack : mentavowhite;
-        // Texts over the background follow the set: light text on dark backgrounds.
-        for (Text* t : themedTexts)
-            if (t) t->color = dark ? lightText : darkText;
     };
     if (darkSet(bg))
         apply(true);
     else if (lightSet(bg))
         apply(false);
-    if (firebasecall::Black_Bg1 && bg == 0) apply(false);
+    const bool black = firebasecall::Black_Bg1 && bg == 0;
+    if (black) apply(false);
+    // Texts over the background follow how dark it is: light text on dark backgrounds and on
+    // the black one, dark text on light ones.
+    if (darkSet(bg) || lightSet(bg))
+        for (Text* t : themedTexts)
+            if (t) t->color = darkSet(bg) || black ? lightText : darkText;
 }
 
 void LevelManager::changelineColor() {
