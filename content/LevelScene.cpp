@@ -127,6 +127,7 @@ struct Ui {
         img.place(anchor, pos, size);
         img.color = face;
         Button& b = o.add<Button>();
+        b.place(anchor, pos, size);  // the same rectangle as its face
         o.add<ButtonFeel>().click = click;
         if (!icon.empty()) {
             Image& ic = e.create("icon", &o).add<Image>();
@@ -310,9 +311,9 @@ void buildCompletion(Ui& ui, LevelManager& m, SceneObject& canvas) {
     }
     for (int i = 0; i < 3; ++i)
         ui.image(c, "star" + std::to_string(i), "star", {0.5f, 1},
-                 {static_cast<float>(i - 1) * 150.0f, i == 1 ? -370.0f : -390.0f}, i == 1 ? Vec2{150, 150} : Vec2{118, 118},
+                 {static_cast<float>(i - 1) * 140.0f, i == 1 ? -350.0f : -365.0f}, i == 1 ? Vec2{130, 130} : Vec2{104, 104},
                  {1.0f, 0.8f, 0.2f, 1});
-    m.mentavoBar = &ui.image(c, "mentavoBar", "meter_light", {0.5f, 0.5f}, {0, -20}, {190, 190});
+    m.mentavoBar = &ui.image(c, "mentavoBar", "meter_light", {0.5f, 0.5f}, {0, 0}, {150, 150});
     m.mentavoimg = "meter_full";
     Slider& boss = e.create("bossBar", c).add<Slider>();
     boss.place({0.5f, 0}, {0, 330}, {700, 44});
@@ -422,18 +423,18 @@ void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
     area.anchoredPosition = {0, -190};
     Text& title = ui.text(&panel, "title", "How to play", {0.5f, 1}, {0, -470}, {900, 100}, 76);
     m.themedTexts.push_back(&title);
-    m.howto = &ui.image(&panel, "howto", "howto_dark", {0.5f, 0.5f}, {0, 220}, {640, 640});
-    m.des = &ui.image(&panel, "des", "des_dark", {0.5f, 0.5f}, {0, -230}, {760, 200});
-    const char* lines[] = {"Touch a tube and drag along it.", "Pass through each junction into the next tube.",
-                           "Draw every tube once without lifting your finger."};
+    m.howto = &ui.image(&panel, "howto", "howto_dark", {0.5f, 0.5f}, {0, 200}, {520, 520});
+    m.des = &ui.image(&panel, "des", "des_dark", {0.5f, 0.5f}, {0, -200}, {700, 180});
+    const char* lines[] = {"Touch a tube and drag along it.", "Pass each junction into the next tube.",
+                           "Cover every tube once in one stroke."};
     for (int i = 0; i < 3; ++i) {
         Text& t = ui.text(&panel, "line" + std::to_string(i), lines[i], {0.5f, 0.5f},
-                          {0, -390.0f - 70.0f * static_cast<float>(i)}, {980, 70}, 42);
+                          {0, -340.0f - 62.0f * static_cast<float>(i)}, {1000, 62}, 40);
         m.themedTexts.push_back(&t);
     }
     SceneObject* pp = &panel;
     LevelManager* mp = &m;
-    Button& back = ui.button(&panel, "tutorialBack", {0.5f, 0}, {0, 300}, {380, 120}, "icon_back", "Back");
+    Button& back = ui.button(&panel, "tutorialBack", {0.5f, 0}, {0, 345}, {380, 120}, "icon_back", "Back");
     back.addListener([mp, pp] {
         mp->TutorialBtnBack();
         pp->setActive(false);
@@ -495,6 +496,8 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
     figure.red = redMaterial();
     figure.green = greenMaterial();
     figure.outline = options.outline;
+    // Light enough to show the figure on the dark backgrounds, dark enough for the light ones.
+    figure.outlineMaterial = {"outline", {0.6f, 0.62f, 0.7f, 0.7f}};
     for (const LevelData* d : content.levels)
         if (d) templates.push_back(std::make_shared<FigureTemplate>(*d, figure));
 

@@ -52,6 +52,7 @@ void LevelSelection::build() {
         float y = -cell / 2 - static_cast<float>(i / cols) * pitch;
         img.place({0.5f, 1}, {x, y}, {cell, cell});
         Button& b = o.add<Button>();
+        b.place({0.5f, 1}, {x, y}, {cell, cell});
         b.interactable = open;
         if (open) {
             const int level = i;
