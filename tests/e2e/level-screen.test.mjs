@@ -87,8 +87,11 @@ async function failOnce(page, cdp, s) {
   await waitFor(page, (x) => isActive(x, "LevelFail"), "the failure flash", 2000);
 }
 
+// A screenshot once the set-up's fade has gone.
 async function shot(page, name, shape) {
-  if (out) await page.screenshot({ path: join(out, `level-${name}-${shape.tag}.png`) });
+  if (!out) return;
+  await waitFor(page, (x) => !isActive(x, "fadeOut"), "the fade to end", 4000);
+  await page.screenshot({ path: join(out, `level-${name}-${shape.tag}.png`) });
 }
 
 describe("level screen", () => {
