@@ -1,6 +1,7 @@
 // The level screen in headless Chromium: three levels played through the next button, every
 // button of the screen tapped, sound turned off in the settings, a level picked from the grid,
-// and screenshots of each screen at 1080x1920 and 1170x2532 device pixels.
+// a hard level's failure flash, and screenshots of each screen at 1080x1920 and 1170x2532
+// device pixels.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives the screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -10,6 +11,9 @@ import { densify, findChromium, hintPath, launch, nextFrame, snapshot, startServ
 
 const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
+// The two full-size screen tours cost minutes on software WebGL; they run on request
+// (QS_E2E_SCREENS=1) when the pictures are to be looked at.
+const tours = { skip: process.env.QS_E2E_SCREENS === "1" ? false : "set QS_E2E_SCREENS=1 for the screen tours" };
 if (out) mkdirSync(out, { recursive: true });
 
 // The two shapes looked at: 540x960 CSS at 2 (1080x1920) and 390x844 CSS at 3 (1170x2532).
@@ -49,16 +53,30 @@ const isActive = (s, name) => s.active.includes(name);
 const button = (s, name) => s.buttons.find((b) => b.name === name);
 const levelChecks = (s) => s.log.filter((l) => l.startsWith("level Check")).length;
 
-// A finger's tap on a button, found in the snapshot by name.
-async function tap(page, cdp, name) {
-  const b = await waitFor(page, (s) => button(s, name) !== undefined, `the button ${name}`);
-  const at = button(b, name).center;
+async function press(page, cdp, at) {
   await touch(cdp, "touchStart", [at]);
   await nextFrame(page);
   await nextFrame(page);
   await touch(cdp, "touchEnd", []);
   await nextFrame(page);
   await nextFrame(page);
+}
+
+// An advert on screen (the pacing rule's interstitial, or the one a hint or skip asks for) is
+// closed with its close button, as a player would.
+async function dismissAdvert(page, cdp) {
+  let s = await snapshot(page);
+  if (!isActive(s, "adPanel")) return s;
+  s = await waitFor(page, (x) => button(x, "adClose") !== undefined, "the advert's close button", 10000);
+  await press(page, cdp, button(s, "adClose").center);
+  return waitFor(page, (x) => !isActive(x, "adPanel"), "the advert to close", 5000);
+}
+
+// A finger's tap on a button, found in the snapshot by name.
+async function tap(page, cdp, name) {
+  await dismissAdvert(page, cdp);
+  const b = await waitFor(page, (s) => button(s, name) !== undefined, `the button ${name}`);
+  await press(page, cdp, button(b, name).center);
   return snapshot(page);
 }
 
@@ -158,9 +176,11 @@ describe("level screen", () => {
     s = await tap(page, cdp, "tutorialBack");
     assert.ok(!isActive(s, "howtoPanel") && isActive(s, "figure"));
 
-    // Without an advert to show, hint and skip leave the level as it is.
+    // Hint and skip ask for a rewarded advert; closed without the reward, the level stays.
     await tap(page, cdp, "hint");
-    s = await tap(page, cdp, "skiplevel");
+    await waitFor(page, (x) => isActive(x, "adPanel"), "the hint's advert", 10000);
+    await tap(page, cdp, "skiplevel");
+    s = await dismissAdvert(page, cdp);
     assert.equal(s.prefs.level, 19);
 
     const before = levelChecks(s);
@@ -183,7 +203,7 @@ describe("level screen", () => {
     await context.close();
   });
 
-  test("tutorial and its completion at 1080x1920", async () => {
+  test("tutorial and its completion at 1080x1920", tours, async () => {
     const shape = SHAPES[0];
     const { context, page, cdp, errors } = await open(browser, url, shape);
     await shot(page, "tutorial", shape);
@@ -206,7 +226,7 @@ describe("level screen", () => {
     await context.close();
   });
 
-  test("screens at 1170x2532", async () => {
+  test("screens at 1170x2532", tours, async () => {
     const shape = SHAPES[1];
     const { context, page, cdp, errors } = await open(browser, url, shape);
     let s = await snapshot(page);

@@ -47,6 +47,8 @@ SimRun simulate(const std::vector<std::pair<std::string, int>>& prefs, const std
     }
     SimOptions o;
     o.dataDir = dir.path();
+    // Runs start in the splash.
+    const std::string full = "wait-scene level\n" + script;
     if (!remote.empty()) {
         dir.write("remote.json", remote);
         o.remoteFile = dir.file("remote.json");
@@ -55,7 +57,7 @@ SimRun simulate(const std::vector<std::pair<std::string, int>>& prefs, const std
     SimRun run;
     {
         Simulator sim(o, out);
-        run.exitCode = sim.run(script);
+        run.exitCode = sim.run(full);
     }
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {
@@ -134,12 +136,12 @@ TEST(LevelFlowSim, PressingNextTwiceReloadsOnceAfterTheFadeTimes) {
         const long long N = states.front()["frame"].get<long long>() - 3;
         EXPECT_EQ(shown(states.front(), "fadeIn"), fades);
         auto scenes = r.of("scene");
-        ASSERT_EQ(scenes.size(), 2u) << fades;  // the start, and one reload
+        ASSERT_EQ(scenes.size(), 3u) << fades;  // the splash, the level, and one reload
         // The load is asked for 1.5 s (fade) or 0.5 s after the press and done a frame later.
-        EXPECT_EQ(scenes[1]["frame"].get<long long>(), N + (fades ? 90 : 30) + 1) << fades;
+        EXPECT_EQ(scenes[2]["frame"].get<long long>(), N + (fades ? 90 : 30) + 1) << fades;
         const Json* start = r.find("event", "GD_LVL_Start_5");
         ASSERT_NE(start, nullptr) << fades;
-        EXPECT_EQ(scenes[1]["frame"], (*start)["frame"]);
+        EXPECT_EQ(scenes[2]["frame"], (*start)["frame"]);
     }
 }
 
@@ -170,7 +172,7 @@ TEST(LevelFlowSim, FreshInstallShowsTheTutorialAndReportsLevelOne) {
 TEST(LevelFlowSim, TenthLevelSetUpTwiceLeavesTheCounterAtNineteen) {
     SimRun r = simulate({{"level", 9}}, "tap restartBtn\nframes 2\n");
     ASSERT_EQ(r.exitCode, 0);
-    ASSERT_EQ(r.of("scene").size(), 2u);
+    ASSERT_EQ(r.of("scene").size(), 3u);  // the splash and the level twice
     auto ends = r.of("end");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0]["prefs"]["levelCheck"], 19);
@@ -183,7 +185,6 @@ TEST(LevelFlowSim, EveryButtonOfTheLevelScreenDoesItsPart) {
         "tap soundToggle\ntap vibrationToggle\ntap privacyBtn\ntap settingsClose\ndump\n"
         "tap shopbutton\ndump\n"
         "tap tutorialBtn\ndump\ntap tutorialBack\ndump\n"
-        "tap hint\ntap skiplevel\n"
         "tap levelsBtn\ndump\ntap levelSelectClose\n"
         "tap restartBtn\nframes 1\ndump\n"
         "tap levelsBtn\ntap level3\nwait 3.6\ndump\n";
@@ -204,11 +205,35 @@ TEST(LevelFlowSim, EveryButtonOfTheLevelScreenDoesItsPart) {
     EXPECT_FALSE(shown(s[4], "howtoPanel"));
     EXPECT_TRUE(shown(s[4], "figure"));
     EXPECT_TRUE(shown(s[5], "levelSelect"));
-    EXPECT_EQ(r.of("scene").size(), 3u);  // the start, the restart, the level choice
+    EXPECT_EQ(r.of("scene").size(), 4u);  // the splash, the level, the restart, the level choice
     EXPECT_EQ(s[6]["level"], 19);
     EXPECT_EQ(s[7]["level"], 2);
     // Sound stays off in the reloaded scenes.
     EXPECT_EQ(r.of("end")[0]["prefs"]["isSoundon"], 0);
+}
+
+TEST(LevelFlowSim, HintAndSkipArePaidForByARewardedAdvert) {
+    const std::string script =
+        "wait 1\ntap hint\nad reward\nad close\nframes 2\ndump\n"
+        "wait 1\ntap skiplevel\nad reward\nad close\nwait 1\ndump\n";
+    SimRun r = simulate({{"level", 4}}, script);
+    ASSERT_EQ(r.exitCode, 0) << (r.of("error").empty() ? "" : r.of("error")[0].dump());
+    EXPECT_NE(r.find("event", "\"placement\":\"Hint_Level_No 41\""), nullptr);
+    EXPECT_NE(r.find("event", "\"placement\":\"Skip_Level41\""), nullptr);
+    auto s = r.of("state");
+    ASSERT_EQ(s.size(), 2u);
+    // The hint plays (the tutorial figure's "hints" comes first in the dump) and the control
+    // shows its free face.
+    EXPECT_TRUE(shown(s[0], "hints#2"));
+    EXPECT_FALSE(shown(s[0], "hintwithAd"));
+    EXPECT_TRUE(shown(s[0], "hintwithoutAd"));
+    // The skip stores the next level and reloads on it.
+    auto writes = r.prefWrites("level");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0]["value"], 5);
+    EXPECT_EQ(r.of("scene").size(), 3u);
+    EXPECT_EQ(s[1]["level"], 5);
+    EXPECT_TRUE(shown(s[1], "hintwithAd"));
 }
 
 }  // namespace
