@@ -2,6 +2,8 @@
 // before the timed store.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/Game.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/LevelData.h"
@@ -37,17 +39,26 @@ std::string fileName(const LevelData* d) {
     return d->file.substr(d->file.find_last_of('/') + 1);
 }
 
+std::string levelFile(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.json", n);
+    return name;
+}
+
 TEST(GameLevels, StoredLevelsKeepTheirFiguresAndTheTutorialComesOnlyAtZero) {
+    // The shipped list after the tutorial: stored n shows file n, and the list repeats past its
+    // end without the tutorial.
+    const int n = Started(1).game->levelCount() - 1;
+    ASSERT_GE(n, 13);
     struct Case {
         int stored;
-        const char* file;
+        int file;
     };
-    const Case cases[] = {{0, "level00.json"}, {1, "level01.json"}, {12, "level12.json"},
-                          {13, "level13.json"}, {14, "level01.json"}, {26, "level13.json"}};
+    const Case cases[] = {{0, 0}, {1, 1}, {12, 12}, {13, 13}, {n, n}, {n + 1, 1}, {n + 13, 13}};
     for (const Case& c : cases) {
         Started s(c.stored);
         ASSERT_EQ(s.game->engine().activeSceneName(), "level");
-        EXPECT_EQ(fileName(s.game->currentLevel()), c.file) << c.stored;
+        EXPECT_EQ(fileName(s.game->currentLevel()), levelFile(c.file)) << c.stored;
     }
 }
 
