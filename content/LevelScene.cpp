@@ -1,6 +1,7 @@
 #include "content/LevelScene.h"
 
 #include "board/ShakeObjectBehaviour.h"
+#include "content/ShopPanel.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
 #include "platform/audio.h"
@@ -77,6 +78,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelData& level, const Le
     Slider& bar = barObj.add<Slider>();
     bar.place({0.5f, 1}, {0, -330}, {700, 36});
     manager.levelBar = &bar;
+    buildShopPanel(engine, canvasObj);
 
     SceneObject& soundObj = engine.create("particleSound");
     AudioSource& sound = soundObj.add<AudioSource>();

@@ -25,8 +25,8 @@ struct LevelSceneParts {
 
 // Number of line skins: materials line0 ... line9.
 inline constexpr int kLineSkins = 10;
-// Number of backgrounds: sprites bg0 ... bg8.
-inline constexpr int kBackgrounds = 9;
+// Number of backgrounds: sprites bg0 ... bg9.
+inline constexpr int kBackgrounds = 10;
 
 // Builds the scene inside one build scope. The line takes the selected skin's material.
 LevelSceneParts buildLevelScene(Engine& engine, const LevelData& level, const LevelSceneOptions& options = {});
