@@ -10,8 +10,6 @@
 #include "cosmetics/bgManager.h"
 #include "cosmetics/removeAd.h"
 #include "cosmetics/skinManager.h"
-#include "flow/PrefKeys.h"
-#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -251,10 +249,11 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
         h.UnlockedParent = p.unlocked;
         h.claimbtn = p.claim;
         h.SelectedText = p.selected;
+        h.Index = i;  // its place in the grid, as it finds when it wakes
         p.button->addListener(&h, &ButtonHandler::OnnewClick);
         if (p.claim) {
             p.claim->get<Button>()->addListener(&h, &ButtonHandler::OnADwatch);
-            if (!PrefKeys::isStatusSet(e.prefs().getInt(PrefKeys::SkinUnlocked(i), PrefKeys::StatusDefault))) h.claimbtnOn();
+            if (!h.SkinStatus()) h.claimbtnOn();
         } else if (i > 0) {
             h.watchvideoBtn = &videoButton(e, linesPage, "watchvideoBtn" + std::to_string(i), h.BallName);
             h.watchvideoBtn->get<Button>()->addListener(&h, &ButtonHandler::watchvideotoUnlock);
@@ -291,10 +290,11 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
         h.UnlockedParent = p.unlocked;
         h.claimbtn = p.claim;
         h.SelectedText = p.selected;
+        h.Index = i;
         p.button->addListener(&h, &BGButtonHandler::OnnewClick);
         if (p.claim) {
             p.claim->get<Button>()->addListener(&h, &BGButtonHandler::OnADwatch);
-            if (!PrefKeys::isStatusSet(e.prefs().getInt(PrefKeys::BgSkinUnlocked(i), PrefKeys::StatusDefault))) h.claimbtnOn();
+            if (!h.SkinStatus()) h.claimbtnOn();
         } else if (i > 0) {
             h.watchvideoBtn = &videoButton(e, bgPage, "BGwatchvideoBtn" + std::to_string(i), h.BallName);
             h.watchvideoBtn->get<Button>()->addListener(&h, &BGButtonHandler::watchvideotoUnlock);
