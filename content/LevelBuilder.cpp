@@ -44,7 +44,6 @@ void linkEnd(Engine& engine, const LevelData& data, std::size_t self, const char
     }
 }
 
-
 // The hint player's own copy of a step's tube: drawn in front of the figure, no collider, so it
 // can be coloured and shown without touching the figure's tubes.
 Tube* hintTube(Engine& engine, const LevelData& data, const BuiltLevel& built, std::size_t k, SceneObject& parent,

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "flow/hintPlayback.h"
 
 namespace qs {
 
@@ -19,7 +18,7 @@ void hint::onDisable() { cancelInvoke(&hint::slight); }
 void hint::slight() { startRoutine(DelayedForLoop()); }
 
 Routine hint::DelayedForLoop() {
-    return hintPlayback::stepping(*this, kLevelTiming.interval, round_, [this](int i) {
+    return hintPlayback::stepping(*this, kLevelTiming.interval, sequence_, [this](int i) {
         const nextTubeRef1& step = splines[static_cast<std::size_t>(i)];
         if (!step.tube) {
             if (!warnedMissing_) engine().log("hint: step " + std::to_string(i) + " has no tube; skipped");
@@ -31,8 +30,8 @@ Routine hint::DelayedForLoop() {
     });
 }
 
-Routine hint::LerpValue() { return hintPlayback::reveal(*this, false, kLevelTiming.duration, round_); }
+Routine hint::LerpValue() { return hintPlayback::reveal(*this, false, kLevelTiming.duration, sequence_); }
 
-Routine hint::LerpValue1() { return hintPlayback::reveal(*this, true, kLevelTiming.duration, round_); }
+Routine hint::LerpValue1() { return hintPlayback::reveal(*this, true, kLevelTiming.duration, sequence_); }
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 //   step every tube is hidden, and one interval later the sequence starts again.
 #include <vector>
 
+#include "flow/hintPlayback.h"
 #include "platform/engine.h"
 #include "platform/splines.h"
 
@@ -33,7 +34,7 @@ public:
     Routine LerpValue1();  // backward reveal of currentSpline
 
 private:
-    int round_ = 0;  // counts the sequence's rounds, so a late reveal cannot reshow a hidden tube
+    hintPlayback::Sequence sequence_;  // rounds ended and reveals started
     bool warnedMissing_ = false;
 };
 

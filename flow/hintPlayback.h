@@ -26,19 +26,28 @@ void hideAll(const Steps& steps) {
         if (step.tube) step.tube->setClipRange(0, 0);
 }
 
+// Where a player's sequence is: how many rounds have ended and how many reveals have started.
+// A reveal that is no longer the latest of its round has been superseded.
+struct Sequence {
+    int round = 0;
+    int reveals = 0;
+};
+
 // A reveal routine of `player`: over `duration` seconds of frame time it shows [0, v] (forward)
-// or [v, 1] (backward) of whatever tube player.currentSpline names in that frame. When it is over
-// its own tube is shown whole: the loop's last frame shows just under the full length (the last
-// elapsed time below the duration), and a hint should end on whole tubes. `round` is the
-// player's count of sequence rounds; once the sequence has hidden every tube for a new round,
-// a reveal still finishing leaves its tube hidden.
+// or [v, 1] (backward) of the tube player.currentSpline names, v = elapsed / duration. It ends
+// on its own tube shown whole: the loop alone would stop at the last elapsed time below the
+// duration (0.967 at 30 Hz). Frame times rarely add up to the step interval exactly (sixty of
+// 1/60 s make just under one second), so a reveal may still be running in the frame the next
+// step starts or the round ends. It then stops at once, without writing to the next step's tube
+// (which currentSpline already names) and, when the round has ended, leaving its tube hidden.
 template <class P>
-Routine reveal(P& player, bool backward, float duration, const int& round) {
+Routine reveal(P& player, bool backward, float duration, Sequence& seq) {
     Tube* own = player.currentSpline;
-    const int startRound = round;
+    const int round = seq.round, serial = ++seq.reveals;
     float elapsed = 0;
-    return [&player, backward, duration, &round, own, startRound, elapsed]() mutable -> Wait {
-        if (elapsed < duration) {
+    return [&player, backward, duration, &seq, own, round, serial, elapsed]() mutable -> Wait {
+        const bool superseded = seq.reveals != serial || seq.round != round;
+        if (elapsed < duration && !superseded) {
             float v = std::clamp(elapsed / duration, 0.0f, 1.0f);
             if (backward) {
                 v = 1 - v;
@@ -55,7 +64,7 @@ Routine reveal(P& player, bool backward, float duration, const int& round) {
             player.lerpValuefromOne = 0;
         else
             player.lerpValue = 1;
-        if (own && round == startRound) own->setClipRange(0, 1);
+        if (own && seq.round == round) own->setClipRange(0, 1);
         return Wait::done();
     };
 }
@@ -65,15 +74,15 @@ Routine reveal(P& player, bool backward, float duration, const int& round) {
 // and, one interval later, the sequence starts again from step 0. The step count is read afresh
 // at every step; a list that shrank below the step index ends the routine.
 template <class P, class PlayStep>
-Routine stepping(P& player, float interval, int& round, PlayStep playStep) {
+Routine stepping(P& player, float interval, Sequence& seq, PlayStep playStep) {
     int i = 0;
-    return [&player, interval, &round, playStep, i]() mutable -> Wait {
+    return [&player, interval, &seq, playStep, i]() mutable -> Wait {
         const int count = static_cast<int>(player.splines.size());
         if (i > count) return Wait::done();
         if (i < count) playStep(i);
         if (i == count) {
             i = -1;
-            ++round;
+            ++seq.round;
             hideAll(player.splines);
         }
         ++i;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "flow/hintPlayback.h"
 
 namespace qs {
 
@@ -18,7 +17,7 @@ void hintforSplash::onDisable() { cancelInvoke(&hintforSplash::slight); }
 void hintforSplash::slight() { startRoutine(DelayedForLoop()); }
 
 Routine hintforSplash::DelayedForLoop() {
-    return hintPlayback::stepping(*this, kSplashTiming.interval, round_, [this](int i) {
+    return hintPlayback::stepping(*this, kSplashTiming.interval, sequence_, [this](int i) {
         const nextTubeRef2& step = splines[static_cast<std::size_t>(i)];
         if (!step.tube) {
             if (!warnedMissing_) engine().log("hintforSplash: step " + std::to_string(i) + " has no tube; skipped");
@@ -30,8 +29,8 @@ Routine hintforSplash::DelayedForLoop() {
     });
 }
 
-Routine hintforSplash::LerpValue() { return hintPlayback::reveal(*this, false, kSplashTiming.duration, round_); }
+Routine hintforSplash::LerpValue() { return hintPlayback::reveal(*this, false, kSplashTiming.duration, sequence_); }
 
-Routine hintforSplash::LerpValue1() { return hintPlayback::reveal(*this, true, kSplashTiming.duration, round_); }
+Routine hintforSplash::LerpValue1() { return hintPlayback::reveal(*this, true, kSplashTiming.duration, sequence_); }
 
 }  // namespace qs

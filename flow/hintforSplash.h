@@ -4,6 +4,7 @@
 // tube is hidden, and half a second later the sequence starts again.
 #include <vector>
 
+#include "flow/hintPlayback.h"
 #include "platform/engine.h"
 #include "platform/splines.h"
 
@@ -30,7 +31,7 @@ public:
     Routine LerpValue1();
 
 private:
-    int round_ = 0;
+    hintPlayback::Sequence sequence_;
     bool warnedMissing_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "flow/hintPlayback.h"
 
 namespace qs {
 
@@ -21,15 +20,14 @@ void hintfortutorial::slight() {
 }
 
 Routine hintfortutorial::DelayedForLoop() {
-    return hintPlayback::stepping(*this, kLevelTiming.interval, round_, [this](int i) {
+    return hintPlayback::stepping(*this, kLevelTiming.interval, sequence_, [this](int i) {
         auto k = static_cast<std::size_t>(i);
         Tube* tube = splines[k].tube;
         Tube* guide = k < splene.size() ? splene[k] : nullptr;
         // Without its tube or its guide path the step has nothing to show; the others still play.
         if (!tube || !guide) {
-            if (!warnedMissing_)
-                engine().log("hintfortutorial: step " + std::to_string(i) + (tube ? " has no guide path" : " has no tube") +
-                             "; skipped");
+            const char* what = tube ? " has no guide path" : " has no tube";
+            if (!warnedMissing_) engine().log("hintfortutorial: step " + std::to_string(i) + what + "; skipped");
             warnedMissing_ = true;
             return;
         }
@@ -42,6 +40,6 @@ Routine hintfortutorial::DelayedForLoop() {
     });
 }
 
-Routine hintfortutorial::LerpValue() { return hintPlayback::reveal(*this, false, kLevelTiming.duration, round_); }
+Routine hintfortutorial::LerpValue() { return hintPlayback::reveal(*this, false, kLevelTiming.duration, sequence_); }
 
 }  // namespace qs

@@ -4,6 +4,7 @@
 // step every tube is hidden, and one second later the sequence starts again.
 #include <vector>
 
+#include "flow/hintPlayback.h"
 #include "platform/engine.h"
 #include "platform/splines.h"
 
@@ -36,7 +37,7 @@ public:
     Routine LerpValue();
 
 private:
-    int round_ = 0;
+    hintPlayback::Sequence sequence_;
     bool warnedMissing_ = false;
 };
 

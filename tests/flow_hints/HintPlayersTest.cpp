@@ -158,6 +158,35 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"splash_dt0_25", true, 0.25f}, TimingCase{"splash_dt0_1", true, 0.1f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// At 60 Hz sixty frame times add up to just under one second, so a reveal is still running in
+// the frame its successor starts, or in the frame the round ends. It must leave the new tube,
+// and the hidden ones, alone.
+TEST(HintPlayer, AtSixtyHertzNoTubeShowsOutOfTurn) {
+    for (bool splash : {false, true}) {
+        const std::vector<bool> backward{false, true, false};
+        const double f = splash ? 0.5 : 1.0;
+        auto frames = splash ? play<hintforSplash>(1.0f / 60, backward, 0.5 + 5 * f)
+                             : play<hint>(1.0f / 60, backward, 0.5 + 5 * f);
+        for (const Frame& fr : frames) {
+            const double since = fr.time - 0.5;
+            const int round = since < 0 ? -1 : static_cast<int>(std::floor(since / (4 * f) + 1e-6));
+            const double inRound = since - round * 4 * f;
+            const int step = since < 0 ? -1 : static_cast<int>(std::floor(inRound / f + 1e-6));
+            for (int k = 0; k < 3; ++k) {
+                auto clip = fr.clips[static_cast<std::size_t>(k)];
+                if (step < 0 || k > step || step == 3) {
+                    EXPECT_TRUE(hidden(clip)) << (splash ? "splash" : "hint") << " tube " << k << " at " << fr.time;
+                } else if (k < step) {
+                    EXPECT_TRUE(whole(clip)) << (splash ? "splash" : "hint") << " tube " << k << " at " << fr.time;
+                } else {  // the growing tube shows no more than its time allows
+                    EXPECT_LE(clip.second - clip.first, (inRound - k * f) / f + 1e-4)
+                        << (splash ? "splash" : "hint") << " tube " << k << " at " << fr.time;
+                }
+            }
+        }
+    }
+}
+
 TEST(HintPlayer, StepWithoutATubeIsSkippedAndTheOthersKeepTheirTimes) {
     Rig<hint> rig(0.25f, {false, false, false});
     rig.player->splines[1].tube = nullptr;

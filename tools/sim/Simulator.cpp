@@ -96,9 +96,8 @@ public:
     bool real(std::size_t i, const char* what, float& out) {
         const std::string& s = (*this)[i];
         char* end = nullptr;
-        errno = 0;
         out = std::strtof(s.c_str(), &end);
-        if (s.empty() || *end != 0 || errno == ERANGE || !std::isfinite(out))
+        if (s.empty() || *end != 0 || !std::isfinite(out))
             return fail(std::string(what) + " must be a finite number (got " + s + ")");
         return true;
     }
@@ -398,7 +397,8 @@ struct Simulator::Impl {
             double from = step.comingFromOne ? 1.0 : 0.0, to = 1.0 - from;
             // Touch a little inside the first tube so the touched half is unambiguous.
             if (!backend->input().down()) from = step.comingFromOne ? 0.97 : 0.03;
-            auto n = std::max<std::int64_t>(4, static_cast<std::int64_t>(std::ceil(t.length() * std::fabs(to - from) / 0.08)));
+            auto frames = static_cast<std::int64_t>(std::ceil(t.length() * std::fabs(to - from) / 0.08));
+            std::int64_t n = std::max<std::int64_t>(4, frames);
             dragAlong(t, from, to, n);
         }
         up();
