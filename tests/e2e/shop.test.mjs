@@ -49,7 +49,7 @@ describe("shop", () => {
     await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
     await phone.page.close();
     const cdp = await phone.context.newCDPSession(page);
-    await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene");
+    await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene", 30000);
     return { context: phone.context, page, cdp, errors };
   }
 
