@@ -82,6 +82,18 @@ Text& text(Engine& e, const std::string& name, SceneObject* parent, const std::s
     return t;
 }
 
+// A button on an image's object, with the image's rectangle, so anything that reads the button's
+// own rectangle (a test tapping it by name) finds it where it is drawn.
+Button& buttonOn(Image& img) {
+    Button& b = img.object().add<Button>();
+    b.anchorMin = img.anchorMin;
+    b.anchorMax = img.anchorMax;
+    b.pivot = img.pivot;
+    b.anchoredPosition = img.anchoredPosition;
+    b.sizeDelta = img.sizeDelta;
+    return b;
+}
+
 // A round badge with a white icon.
 SceneObject& badge(Engine& e, const std::string& name, SceneObject* parent, const std::string& icon, Color color,
                    Vec2 anchor, Vec2 at, float size) {
@@ -123,7 +135,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     Image& base = image(e, prefix + "Buttons" + std::to_string(i), &grid, "button", {1, 1, 1, 1}, true);
     base.place({0.5f, 0.5f}, {-400.0f + 200.0f * static_cast<float>(i % 5), i < 5 ? 117.0f : -117.0f}, {188, 224});
     p.root = &base.object();
-    p.button = &p.root->add<Button>();
+    p.button = &buttonOn(base);
 
     Image& glow = image(e, "UnlockedParent", p.root, "button", {kAccent.r, kAccent.g, kAccent.b, 0.20f});
     glow.stretch();
@@ -166,7 +178,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
 
     if (plan.claim) {
         p.claim = &pill(e, prefix + "claimbtn" + std::to_string(i), p.root, "Claim", kClaim, {0, -24}, {168, 54}, 30, true);
-        p.claim->add<Button>();
+        buttonOn(*p.claim->get<Image>());
         p.claim->setActive(false);
     }
     p.selected = &badge(e, "SelectedText", p.root, "icon_check", kVideo, {1, 1}, {-30, -30}, 60);
@@ -178,7 +190,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
 SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
     Image& back = image(e, name, &page, "button", kVideo, true);
     back.place({0.5f, 0}, {0, 66}, {700, 104});
-    back.object().add<Button>();
+    buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
     icon.place({0, 0.5f}, {62, 0}, {62, 62});
     Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, 34, {1, 1, 1, 1});
@@ -319,7 +331,7 @@ Button& tab(Engine& e, SceneObject& sheet, ShopTabs& tabs, int index, const std:
     t.stretch();
     tabs.tabs[index] = &back;
     tabs.labels[index] = &t;
-    return back.object().add<Button>();
+    return buttonOn(back);
 }
 
 }  // namespace
@@ -355,7 +367,7 @@ ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
     Image& cross = image(e, "icon", &close.object(), "icon_close", kInk);
     cross.stretch();
     cross.sizeDelta = {-40, -40};
-    close.object().add<Button>().addListener([&panel] { panel.setActive(false); });
+    buttonOn(close).addListener([&panel] { panel.setActive(false); });
 
     ShopTabs& tabs = panel.add<ShopTabs>();
     Button& linesTab = tab(e, sheet.object(), tabs, 0, "linesTab", "Lines", -244);
