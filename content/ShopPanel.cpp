@@ -170,14 +170,14 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     badge(e, "lock", &lockedLook, "icon_lock", {0.15f, 0.17f, 0.27f, 0.92f}, {1, 1}, {-30, -30}, 60);
     if (plan.levelno > 0) {
         p.gate = &pill(e, prefix + (thumbnail ? "BGremoveAD" : "removeAd") + std::to_string(i), &lockedLook,
-                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {168, 50}, 28,
+                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {156, 50}, 28,
                        false);
     }
     p.adIcon = &lockedLook;
     if (i == 0) lockedLook.setActive(false);  // the first item is free
 
     if (plan.claim) {
-        p.claim = &pill(e, prefix + "claimbtn" + std::to_string(i), p.root, "Claim", kClaim, {0, -24}, {168, 54}, 30, true);
+        p.claim = &pill(e, prefix + "claimbtn" + std::to_string(i), p.root, "Claim", kClaim, {0, -24}, {156, 54}, 30, true);
         buttonOn(*p.claim->get<Image>());
         p.claim->setActive(false);
     }
