@@ -2,6 +2,7 @@
 //
 //   quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]
 //               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]
+//               [--ad-preview interstitial|rewarded|appopen|banner|collapsible|collapsed] [--collapsible-banner]
 //
 // --frames runs N frames at a fixed frame time (1/60 s unless --dt says otherwise) and quits;
 // with --screenshot the last frame is saved as a PNG first. --demo shows the renderer's own demo
@@ -35,7 +36,7 @@
 namespace {
 
 struct Options {
-    std::string dataDir, levelsDir, screenshot;
+    std::string dataDir, levelsDir, screenshot, adPreview;
     int width = 540, height = 960;
     int frames = -1;
     float dt = 1.0f / 60.0f;
@@ -44,12 +45,14 @@ struct Options {
     bool demo = false;
     int demoBackground = 0;
     bool quiet = false;
+    bool collapsibleBanner = false;
 };
 
 void usage() {
     std::puts(
         "usage: quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]\n"
-        "                   [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]");
+        "                   [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]\n"
+        "                   [--ad-preview interstitial|rewarded|appopen|banner|collapsible|collapsed] [--collapsible-banner]");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -104,6 +107,11 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--demo") {
             o.demo = true;
             if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') o.demoBackground = std::atoi(argv[++i]);
+        } else if (a == "--ad-preview") {
+            if (!(v = value("an advert format"))) return false;
+            o.adPreview = v;
+        } else if (a == "--collapsible-banner") {
+            o.collapsibleBanner = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else {
@@ -239,6 +247,9 @@ int main(int argc, char** argv) {
         qs::GameOptions go;
         go.dataDir = dataDir;
         go.levelsDir = opt.levelsDir;
+        go.remoteFile = qs::Game::shippedRemoteDocument();
+        go.adPreview = opt.adPreview;
+        go.collapsibleBanner = opt.collapsibleBanner;
         go.seed = opt.seed;
         go.prefs = &prefs;
         go.device = &device;

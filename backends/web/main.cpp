@@ -33,6 +33,16 @@ EM_JS(int, qs_js_demo_background, (), {
     return m ? (m[2] ? parseInt(m[2], 10) : 0) : -1;
 });
 
+// "?adpreview=interstitial" (rewarded, appopen, banner, collapsible, collapsed) puts that advert
+// on screen at start.
+EM_JS(int, qs_js_ad_preview, (), {
+    var m = /[?&]adpreview=([a-z]+)/.exec(location.search);
+    return m ? ["interstitial", "rewarded", "appopen", "banner", "collapsible", "collapsed"].indexOf(m[1]) + 1 : 0;
+});
+
+// "?collapsible" asks for the direct network's collapsible banner at every level set-up.
+EM_JS(int, qs_js_collapsible, (), { return /[?&]collapsible(=|&|$)/.test(location.search) ? 1 : 0; });
+
 namespace qs {
 namespace {
 
@@ -312,6 +322,10 @@ int main() {
         std::filesystem::create_directories(go.dataDir, ec);
         go.levelsDir = "/content/levels";
         go.buildSettings = "/content/build_settings.json";
+        go.remoteFile = "/content/remote_config.json";
+        static const char* const previews[] = {"", "interstitial", "rewarded", "appopen", "banner", "collapsible", "collapsed"};
+        go.adPreview = previews[std::clamp(qs_js_ad_preview(), 0, 6)];
+        go.collapsibleBanner = qs_js_collapsible() != 0;
         go.prefs = app->prefs.get();
         go.device = app->device.get();
         go.haptics = &app->haptics;
