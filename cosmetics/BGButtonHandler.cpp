@@ -91,15 +91,15 @@ void BGButtonHandler::watchvideotoUnlock() {
         engine().log("BGButtonHandler: no rewarded adverts");
         return;
     }
-    // The facade keeps the callback after this shop is gone, so it holds a weak handle.
+    // The facade keeps the callback after this shop is gone; it holds this button weakly.
     ads->ShowRewardedAd(
-        [self = weak<BGButtonHandler>()](bool granted) {
-            BGButtonHandler* b = self.get();
-            if (!b || !granted) return;
-            b->setSkinStatus(true);
-            b->StatusChecker();
-            b->OnnewClick();
-            shop::show(b->watchvideoBtn, false);
+        *this,
+        [](BGButtonHandler& b, bool granted) {
+            if (!granted) return;
+            b.setSkinStatus(true);
+            b.StatusChecker();
+            b.OnnewClick();
+            shop::show(b.watchvideoBtn, false);
         },
         kPlacement);
 }
@@ -111,15 +111,14 @@ void BGButtonHandler::OnADwatch() {
         return;
     }
     ads->ShowRewardedAd(
-        [self = weak<BGButtonHandler>()](bool) {
-            BGButtonHandler* b = self.get();
-            if (!b) return;
-            b->setSkinStatus(true);
-            b->setClaimstatus(true);
-            shop::show(b->claimbtn, false);
-            b->StatusChecker();
-            shop::show(b->claimbtn, false);
-            b->OnnewClick();
+        *this,
+        [](BGButtonHandler& b, bool) {
+            b.setSkinStatus(true);
+            b.setClaimstatus(true);
+            shop::show(b.claimbtn, false);
+            b.StatusChecker();
+            shop::show(b.claimbtn, false);
+            b.OnnewClick();
         },
         kPlacement);
 }

@@ -70,15 +70,15 @@ void ButtonHandler::watchvideotoUnlock() {
         engine().log("ButtonHandler: no rewarded adverts");
         return;
     }
-    // The facade keeps the callback after this shop is gone, so it holds a weak handle.
+    // The facade keeps the callback after this shop is gone; it holds this button weakly.
     ads->ShowRewardedAd(
-        [self = weak<ButtonHandler>()](bool granted) {
-            ButtonHandler* b = self.get();
-            if (!b || !granted) return;
-            b->setSkinStatus(true);
-            b->StatusChecker();
-            b->OnnewClick();
-            shop::show(b->watchvideoBtn, false);
+        *this,
+        [](ButtonHandler& b, bool granted) {
+            if (!granted) return;
+            b.setSkinStatus(true);
+            b.StatusChecker();
+            b.OnnewClick();
+            shop::show(b.watchvideoBtn, false);
         },
         kVideoPlacement);
 }
@@ -90,15 +90,14 @@ void ButtonHandler::OnADwatch() {
         return;
     }
     ads->ShowRewardedAd(
-        [self = weak<ButtonHandler>()](bool) {
-            ButtonHandler* b = self.get();
-            if (!b) return;
-            b->setSkinStatus(true);
-            b->setClaimstatus(true);
-            shop::show(b->claimbtn, false);
-            b->StatusChecker();
-            shop::show(b->claimbtn, false);
-            b->OnnewClick();
+        *this,
+        [](ButtonHandler& b, bool) {
+            b.setSkinStatus(true);
+            b.setClaimstatus(true);
+            shop::show(b.claimbtn, false);
+            b.StatusChecker();
+            shop::show(b.claimbtn, false);
+            b.OnnewClick();
         },
         kClaimPlacement);
 }

@@ -67,9 +67,14 @@ describe("shop", () => {
     if (out) await page.screenshot({ path: join(out, "shop-locked.png") });
 
     await tap(page, cdp, "watchvideoBtn4");
-    s = await waitFor(page, (x) => x.prefs.SkinUnlocked4 === 10, "the reward", 30000);
-    s = await waitFor(page, (x) => x.tubes.every((t) => t.material === "line4"), "the level in skin 4", 30000);
+    await waitFor(page, (x) => isActive(x, "adPanel"), "the rewarded advert");
+    assert.ok(!("SkinUnlocked4" in (await snapshot(page)).prefs), "nothing is unlocked before the advert ends");
+    s = await waitFor(page, (x) => x.prefs.SkinUnlocked4 === 10, "the reward at the end of the countdown", 30000);
     assert.equal(s.prefs.SelectedSkin, 4);
+    await tap(page, cdp, "adClose");
+    s = await waitFor(page, (x) => !isActive(x, "adPanel") && isActive(x, "shopPanel"), "the shop again");
+    assert.ok(!isActive(s, "watchvideoBtn4"));
+    s = await waitFor(page, (x) => x.tubes.every((t) => t.material === "line4"), "the level in skin 4");
     if (out) await page.screenshot({ path: join(out, "shop-bought.png") });
     assert.deepEqual(errors, []);
     await context.close();
