@@ -189,11 +189,11 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
 // The watch-video control of one item, under the grid; only the tapped item's is ever shown.
 SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
     Image& back = image(e, name, &page, "button", kVideo, true);
-    back.place({0.5f, 0}, {0, 66}, {700, 104});
+    back.place({0.5f, 0}, {0, 66}, {800, 104});
     buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
     icon.place({0, 0.5f}, {62, 0}, {62, 62});
-    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, 34, {1, 1, 1, 1});
+    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, 32, {1, 1, 1, 1});
     t.stretch();
     t.sizeDelta = {-120, 0};
     t.anchoredPosition = {40, 0};
