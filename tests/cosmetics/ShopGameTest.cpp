@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Game.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/splines.h"
 #include "platform/ui.h"
 #include "runtime/prefs/FilePrefs.h"
 #include "support/TempDir.h"
@@ -15,10 +19,11 @@ namespace qs {
 namespace {
 
 struct Played {
-    Played() {
+    explicit Played(std::vector<std::pair<std::string, int>> stored = {}) {
         {
             FilePrefs store(folder.path() + "/prefs.bin");
             store.setInt("level", 3);
+            for (auto& [k, v] : stored) store.setInt(k, v);
         }
         GameOptions o;
         o.dataDir = folder.path();
@@ -38,11 +43,15 @@ struct Played {
         backend->step();
     }
     void openShop() {
-        SceneObject* panel = engine().find("shopPanel", true);
-        ASSERT_TRUE(panel);
-        panel->setActive(true);
-        backend->step();
+        tap("shopbutton");
+        ASSERT_TRUE(shown("shopPanel"));
     }
+    std::string tubeMaterials() {
+        std::string out;
+        for (Tube* t : game->figureTubes()) out += t->object().get<MeshRenderer>()->material.name + " ";
+        return out;
+    }
+    std::string levelBackground() { return engine().find("bgImage")->get<Image>()->sprite; }
     test::TempDir folder;
     std::unique_ptr<Game> game;
     std::unique_ptr<HeadlessBackend> backend;
@@ -65,6 +74,26 @@ TEST(ShopInTheGame, AWatchedAdvertUnlocksAndSelectsTheSkin) {
     p.backend->run(2);
     EXPECT_FALSE(p.shown("adPanel"));
     EXPECT_TRUE(p.shown("shopPanel"));
+}
+
+TEST(ShopInTheGame, TapsShowOnTheLevelBehindThePanel) {
+    Played p({{"SkinUnlocked5", 10}});
+    ASSERT_FALSE(p.game->figureTubes().empty());
+    p.openShop();
+    p.tap("Buttons3");  // locked: the level keeps its line
+    EXPECT_EQ(p.tubeMaterials().find("line3"), std::string::npos) << p.tubeMaterials();
+    p.tap("Buttons5");
+    std::string five;
+    for (std::size_t i = 0; i < p.game->figureTubes().size(); ++i) five += "line5 ";
+    EXPECT_EQ(p.tubeMaterials(), five);
+
+    p.tap("bgTab");
+    p.tap("BGButtons4");  // locked: shown on the level at once, not stored
+    EXPECT_EQ(p.levelBackground(), "bg4");
+    EXPECT_FALSE(p.prefs().hasKey("bgSkin"));
+    p.tap("closeShop");
+    EXPECT_FALSE(p.shown("shopPanel"));
+    EXPECT_EQ(p.levelBackground(), "bg4");  // until the next set-up or background change
 }
 
 TEST(ShopInTheGame, AnAdvertClosedEarlyUnlocksNothing) {
