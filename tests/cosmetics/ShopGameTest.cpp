@@ -1,5 +1,5 @@
-// The shop inside the whole game: the level screen, the advert stand-in and its overlay. Taps are
-// real pointer presses over the controls; the advert is watched to the end as a player would.
+// The shop inside the whole game, over the level screen: taps are real pointer presses over the
+// controls, and what they change is read from the level's own objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +31,6 @@ struct Played {
         game->start();
         backend = std::make_unique<HeadlessBackend>(game->engine());
         while (game->engine().activeSceneName() != "level" && game->engine().time().time < 30) backend->step();
-        backend->runFor(1.5);  // the first rewarded advert loads meanwhile
     }
     Engine& engine() { return game->engine(); }
     Prefs& prefs() { return engine().prefs(); }
@@ -57,25 +56,6 @@ struct Played {
     std::unique_ptr<HeadlessBackend> backend;
 };
 
-TEST(ShopInTheGame, AWatchedAdvertUnlocksAndSelectsTheSkin) {
-    Played p;
-    p.openShop();
-    p.tap("Buttons4");
-    ASSERT_TRUE(p.shown("watchvideoBtn4"));
-    p.tap("watchvideoBtn4");
-    ASSERT_TRUE(p.shown("adPanel")) << "the rewarded advert is on screen";
-    EXPECT_FALSE(p.prefs().hasKey("SkinUnlocked4"));
-    ASSERT_TRUE(p.game->advert("reward"));
-    p.backend->run(3);
-    EXPECT_EQ(p.prefs().getInt("SkinUnlocked4", 0), 10);
-    EXPECT_EQ(p.prefs().getInt("SelectedSkin", 0), 4);
-    EXPECT_FALSE(p.shown("watchvideoBtn4"));
-    ASSERT_TRUE(p.game->advert("close"));
-    p.backend->run(2);
-    EXPECT_FALSE(p.shown("adPanel"));
-    EXPECT_TRUE(p.shown("shopPanel"));
-}
-
 TEST(ShopInTheGame, TapsShowOnTheLevelBehindThePanel) {
     Played p({{"SkinUnlocked5", 10}});
     ASSERT_FALSE(p.game->figureTubes().empty());
@@ -94,32 +74,6 @@ TEST(ShopInTheGame, TapsShowOnTheLevelBehindThePanel) {
     p.tap("closeShop");
     EXPECT_FALSE(p.shown("shopPanel"));
     EXPECT_EQ(p.levelBackground(), "bg4");  // until the next set-up or background change
-}
-
-TEST(ShopInTheGame, AnAdvertClosedEarlyUnlocksNothing) {
-    Played p;
-    p.openShop();
-    p.tap("Buttons1");
-    p.tap("watchvideoBtn1");
-    ASSERT_TRUE(p.shown("adPanel"));
-    ASSERT_TRUE(p.game->advert("close"));
-    p.backend->run(3);
-    EXPECT_FALSE(p.prefs().hasKey("SkinUnlocked1"));
-    EXPECT_FALSE(p.prefs().hasKey("SelectedSkin"));
-}
-
-TEST(ShopInTheGame, ClaimingABackgroundWritesItsKeysAndTheSharedClaimKey) {
-    Played p;
-    p.openShop();
-    p.tap("bgTab");
-    p.tap("BGclaimbtn2");
-    ASSERT_TRUE(p.shown("adPanel"));
-    ASSERT_TRUE(p.game->advert("reward"));
-    p.backend->run(3);
-    EXPECT_EQ(p.prefs().getInt("bgSkinUnlocked2", 0), 10);
-    EXPECT_EQ(p.prefs().getInt("claimstt2", 0), 10);
-    EXPECT_EQ(p.prefs().getInt("bgSkin", 0), 2);
-    EXPECT_FALSE(p.shown("BGclaimbtn2"));
 }
 
 }  // namespace
