@@ -575,12 +575,12 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         SceneObject& canvasObj = engine.create("Canvas");
         canvasObj.add<Canvas>();
         buildMainMenu(ui, m, canvasObj);
+        buildShopPanel(engine, canvasObj);
         buildFailure(ui, m, canvasObj);
         buildCompletion(ui, m, canvasObj);
         buildHowTo(ui, m, canvasObj);
         buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
         buildSettings(ui, m, canvasObj);
-        buildShopPanel(engine, canvasObj);
         buildFades(ui, m, canvasObj);
 
         if (content.tutorial) {
