@@ -15,7 +15,6 @@ namespace qs {
 
 namespace {
 constexpr std::size_t kRaycastImages = LevelManager::kRaycastImages;
-const char* const kTubeTag = "nonode";
 }  // namespace
 
 // ------------------------------------------------------------------ stroke input, win and fail

@@ -11,6 +11,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,16 +23,14 @@
 #include "backends/desktop/PointerInput.h"
 #include "backends/desktop/Screenshot.h"
 #include "backends/desktop/SdlHaptics.h"
-#include "backends/gl/CameraFit.h"
 #include "backends/gl/DemoScene.h"
 #include "backends/gl/GlRenderer.h"
+#include "backends/shell/AppShell.h"
 #include "platform/engine.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
 
-#ifdef QS_HAVE_GAME
 #include "app/Game.h"
-#endif
 
 namespace {
 
@@ -170,12 +169,6 @@ struct AudioOut {
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
-#ifndef QS_HAVE_GAME
-    if (!opt.demo) {
-        std::fprintf(stderr, "quillstroke: this build has no game yet; showing the demo scene\n");
-        opt.demo = true;
-    }
-#endif
 
     auto stderrLog = [&opt](const std::string& line) {
         if (!opt.quiet) std::fprintf(stderr, "%s\n", line.c_str());
@@ -221,20 +214,14 @@ int main(int argc, char** argv) {
 
     // Platform services. The store's load report reaches the game's log once the engine exists.
     std::string dataDir = opt.dataDir.empty() ? qs::defaultDataDir() : opt.dataDir;
-    qs::Engine* logTarget = nullptr;
-    std::vector<std::string> early;
-    auto gameLog = [&](const std::string& line) {
-        if (logTarget) logTarget->log(line);
-        else early.push_back(line);
-    };
+    qs::EarlyLog early;
+    auto gameLog = early.writer();
     qs::FilePrefs prefs(qs::prefsPathIn(dataDir), gameLog);
     qs::DesktopDevice device(gameLog);
     qs::SdlHaptics haptics(gameLog);
 
     std::unique_ptr<qs::Engine> demoEngine;
-#ifdef QS_HAVE_GAME
     std::unique_ptr<qs::Game> game;
-#endif
     qs::Engine* engine = nullptr;
     if (opt.demo) {
         demoEngine = std::make_unique<qs::Engine>();
@@ -243,7 +230,6 @@ int main(int argc, char** argv) {
         engine->setDevice(&device);
         engine->setHaptics(&haptics);
     } else {
-#ifdef QS_HAVE_GAME
         qs::GameOptions go;
         go.dataDir = dataDir;
         go.levelsDir = opt.levelsDir;
@@ -256,18 +242,28 @@ int main(int argc, char** argv) {
         go.haptics = &haptics;
         game = std::make_unique<qs::Game>(go);
         engine = &game->engine();
-#endif
     }
     engine->log().setSink(stderrLog);
-    logTarget = engine;
-    for (auto& line : early) engine->log(line);
+    early.attach(*engine);
 
     qs::GlRenderer renderer(gameLog);
     if (!renderer.init()) return 1;
     AudioOut audio;
     audio.open(gameLog);
     qs::PointerInput pointer;
-    qs::CameraFit cameraFit;
+
+    double gameSeconds = 0, drawSeconds = 0;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    qs::AppShell::Hooks hooks;
+    hooks.draw = [&](const qs::DrawList& list, const qs::ParticleSystem& particles) {
+        Uint64 t0 = SDL_GetPerformanceCounter();
+        renderer.draw(*engine, list, particles);
+        drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq;
+    };
+    hooks.syncAudio = [&](qs::Engine& e) { audio.sync(e); };
+    hooks.pauseAudio = [&](bool on) { audio.pause(on); };
+    hooks.busy = [&] { return renderer.picturesToPaint() > 0; };
+    qs::AppShell shell(*engine, hooks);
 
     auto sizes = [&] {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -278,62 +274,62 @@ int main(int argc, char** argv) {
     };
     sizes();
     if (opt.demo) qs::startDemoScene(*engine, opt.demoBackground);
-#ifdef QS_HAVE_GAME
     else {
         game->start();
         if (!game->error().empty()) std::fprintf(stderr, "quillstroke: %s\n", game->error().c_str());
     }
-#endif
 
-    bool running = true, paused = false;
+    bool running = true;
     int frame = 0, status = 0;
-    double gameSeconds = 0, drawSeconds = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (pointer.handle(e)) continue;
-            if (e.type == SDL_QUIT) running = false;
-            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
-            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            } else if (e.type == SDL_WINDOWEVENT || e.type == SDL_APP_WILLENTERBACKGROUND ||
-                       e.type == SDL_APP_DIDENTERFOREGROUND) {
-                bool away = e.type == SDL_APP_WILLENTERBACKGROUND ||
-                            (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                           e.window.event == SDL_WINDOWEVENT_MINIMIZED));
-                bool back = e.type == SDL_APP_DIDENTERFOREGROUND ||
-                            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-                if (away && !paused) {
-                    paused = true;
-                    pointer.releaseAll();
-                    engine->applicationPause(true);
-                    audio.pause(true);
-                } else if (back && paused) {
-                    paused = false;
-                    engine->applicationPause(false);
-                    audio.pause(false);
-                }
+    double wait = 0;  // how long the last frame said the loop may wait
+    auto handle = [&](const SDL_Event& e) {
+        if (pointer.handle(e, shell.input())) return;
+        if (e.type == SDL_QUIT) running = false;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_SPACE) shell.input().keyDown(qs::Key::Space);
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+            shell.setPaused(true);
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+            shell.setPaused(false);
+        } else if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: shell.setPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: shell.setPaused(false); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED: shell.redraw(); break;
+                default: break;
             }
         }
+    };
+    while (running) {
+        // Idle: sleep in the event queue until an event comes or the next frame is due. A scripted
+        // run never waits.
+        SDL_Event e;
+        if (opt.frames < 0 && wait > 0) {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) handle(e);
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+        if (!running) break;
         sizes();
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = opt.fixedDt ? opt.dt : static_cast<float>(static_cast<double>(now - last) / freq);
+        double elapsed = opt.fixedDt ? opt.dt : static_cast<double>(now - last) / freq;
         last = now;
-        dt = std::clamp(dt, 0.0f, 0.1f);
-        cameraFit.apply(*engine);
         Uint64 t0 = SDL_GetPerformanceCounter();
-        engine->frame(dt, pointer.sample());
-        Uint64 t1 = SDL_GetPerformanceCounter();
-        audio.sync(*engine);
-        renderer.draw(*engine, dt);
-        Uint64 t2 = SDL_GetPerformanceCounter();
-        gameSeconds += static_cast<double>(t1 - t0) / freq;
-        drawSeconds += static_cast<double>(t2 - t1) / freq;
+        double drawBefore = drawSeconds;
+        qs::AppShell::Step step = shell.frame(elapsed);
+        gameSeconds += static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq - (drawSeconds - drawBefore);
         ++frame;
         if (opt.frames > 0 && frame >= opt.frames) {
+            if (!step.drew) {  // the picture must be of this frame
+                shell.redraw();
+                renderer.draw(*engine, qs::gatherDrawList(*engine), shell.particles());
+            }
             if (!opt.screenshot.empty()) {
                 qs::Vec2 s = engine->screenSize();
                 auto shot = qs::saveScreenshot(opt.screenshot, static_cast<int>(s.x), static_cast<int>(s.y));
@@ -346,24 +342,29 @@ int main(int argc, char** argv) {
                                 renderer.stats().tubes);
                 }
             }
-            std::printf("per frame over %d frames: game %.3f ms, renderer %.3f ms (CPU side)\n", frame,
-                        gameSeconds * 1000 / frame, drawSeconds * 1000 / frame);
+            std::printf("per frame over %d frames: game %.3f ms, renderer %.3f ms (CPU side); %llu frames drawn\n", frame,
+                        gameSeconds * 1000 / frame, drawSeconds * 1000 / frame,
+                        static_cast<unsigned long long>(shell.framesDrawn()));
             running = false;
         }
-        SDL_GL_SwapWindow(window);
-        // Without vsync (some virtual displays) keep to the requested rate instead of spinning.
-        if (opt.frames < 0) {
+        if (step.drew) SDL_GL_SwapWindow(window);
+        wait = step.waitSeconds;
+        // At display rate: vsync paces a drawn frame; without it (some virtual displays), or when
+        // nothing was drawn, keep to the requested rate instead of spinning.
+        if (opt.frames < 0 && wait <= 0) {
             int fps = engine->time().targetFrameRate > 0 ? engine->time().targetFrameRate : 60;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             double budget = 1.0 / fps;
-            if (spent < budget * 0.9) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 * 0.9));
+            if (spent < budget * 0.9) wait = budget - spent;
+            if (step.drew && wait > 0) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000 * 0.9));
+                wait = 0;
+            }
         }
     }
 
     audio.close();
-#ifdef QS_HAVE_GAME
     game.reset();
-#endif
     demoEngine.reset();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);

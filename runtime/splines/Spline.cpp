@@ -6,10 +6,36 @@
 
 namespace qs {
 
+namespace {
+// Counts shape changes of every spline in the process: only a change signal, so that spatial
+// indexes can tell in one comparison that no shape moved since they were built.
+std::uint64_t shapeEditCount = 0;
+}  // namespace
+
+// The cache tables of one shape. Copies of a spline share them until either copy changes shape,
+// so a figure's faint outline tube and its drawn tube measure with one set of tables.
+struct Spline::SharedCache {
+    SplineCache cache;
+    bool built = false;
+};
+
+std::uint64_t Spline::shapeEdits() { return shapeEditCount; }
+
+void Spline::changed() {
+    ++version_;
+    ++shapeEditCount;
+    cache_.reset();
+}
+
 Spline::Spline() = default;
 Spline::Spline(std::vector<Vec3> points, SplineKind kind, bool closed)
-    : points_(std::move(points)), kind_(kind), closed_(closed) {}
-Spline::Spline(const Spline& o) : points_(o.points_), kind_(o.kind_), closed_(o.closed_), version_(o.version_) {}
+    : points_(std::move(points)), kind_(kind), closed_(closed) {
+    ++shapeEditCount;
+}
+Spline::Spline(const Spline& o) : points_(o.points_), kind_(o.kind_), closed_(o.closed_), version_(o.version_) {
+    if (!o.cache_) o.cache_ = std::make_shared<SharedCache>();
+    cache_ = o.cache_;
+}
 Spline& Spline::operator=(const Spline& o) {
     if (this != &o) {
         points_ = o.points_;
@@ -17,7 +43,9 @@ Spline& Spline::operator=(const Spline& o) {
         closed_ = o.closed_;
         // A new shape for whoever watched this spline, even if the other one had fewer changes.
         version_ = std::max(version_, o.version_) + 1;
-        cacheVersion_ = 0;
+        ++shapeEditCount;
+        if (!o.cache_) o.cache_ = std::make_shared<SharedCache>();
+        cache_ = o.cache_;
     }
     return *this;
 }
@@ -29,8 +57,8 @@ Spline& Spline::operator=(Spline&& o) noexcept {
         kind_ = o.kind_;
         closed_ = o.closed_;
         cache_ = std::move(o.cache_);
-        cacheVersion_ = cache_ && o.cacheVersion_ == o.version_ ? v : 0;
         version_ = v;
+        ++shapeEditCount;
     }
     return *this;
 }
@@ -41,41 +69,41 @@ Vec3 Spline::point(int i) const {
 }
 void Spline::setPoints(std::vector<Vec3> points) {
     points_ = std::move(points);
-    ++version_;
+    changed();
 }
 void Spline::setPoint(int i, Vec3 p) {
     if (i < 0 || i >= pointCount()) return;
     points_[static_cast<std::size_t>(i)] = p;
-    ++version_;
+    changed();
 }
 void Spline::addPoint(Vec3 p) {
     points_.push_back(p);
-    ++version_;
+    changed();
 }
 void Spline::setPointCount(int n) {
     n = std::max(0, n);
     Vec3 fill = points_.empty() ? Vec3{} : points_.back();
     points_.resize(static_cast<std::size_t>(n), fill);
-    ++version_;
+    changed();
 }
 void Spline::setKind(SplineKind k) {
     if (k == kind_) return;
     kind_ = k;
-    ++version_;
+    changed();
 }
 void Spline::setClosed(bool c) {
     if (c == closed_) return;
     closed_ = c;
-    ++version_;
+    changed();
 }
 
 const SplineCache& Spline::cache() const {
-    if (!cache_) cache_ = std::make_unique<SplineCache>();
-    if (cacheVersion_ != version_) {
-        cache_->build(points_, kind_, closed_);
-        cacheVersion_ = version_;
+    if (!cache_) cache_ = std::make_shared<SharedCache>();
+    if (!cache_->built) {
+        cache_->cache.build(points_, kind_, closed_);
+        cache_->built = true;
     }
-    return *cache_;
+    return cache_->cache;
 }
 
 double Spline::length() const { return cache().total; }
@@ -127,6 +155,14 @@ namespace {
 D3 unitOr(D3 v, D3 fallback) {
     double l = std::sqrt(norm2(v));
     return l > 1e-300 ? v * (1 / l) : fallback;
+}
+
+// ceil(v) as a count in [lo, hi]. The range is checked in floating point first: casting a value
+// int cannot hold (a curve with huge coordinates) or NaN to int is undefined.
+int pieceCount(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return std::clamp(static_cast<int>(std::ceil(v)), lo, hi);
 }
 
 double angleBetween(D3 a, D3 b) { return std::acos(std::clamp(dot(a, b), -1.0, 1.0)); }
@@ -188,7 +224,7 @@ std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent
             double jump = angleBetween(lastTangent, prevTan);
             if (jump > maxTurn) {
                 D3 before = lastTangent;
-                int steps = static_cast<int>(std::ceil(jump / maxTurn));
+                int steps = pieceCount(jump / maxTurn, 1, 1 << 10);
                 for (int k = 1; k <= steps; ++k) emit(seg.curve.at(ta), slerp(before, prevTan, double(k) / steps), seg.start);
             }
         }
@@ -202,7 +238,7 @@ std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent
             const double te = wholeEnd ? sub.t1 : tb;
             D3 endTan = wholeEnd ? sub.tangent1 : tangentAt(te, sub.tangent1);
             double turn = (prevT == sub.t0 && wholeEnd) ? sub.turn : angleBetween(prevTan, endTan);
-            int pieces = std::max(1, static_cast<int>(std::ceil(turn / maxTurn - 1e-9)));
+            int pieces = pieceCount(turn / maxTurn - 1e-9, 1, 1 << 10);
             for (int piece = 1; piece <= pieces; ++piece) {
                 const bool pieceEnd = piece == pieces;
                 double t = pieceEnd ? te : prevT + (te - prevT) * piece / pieces;
@@ -237,7 +273,7 @@ std::vector<Vec3> Spline::polyline(float tolerance) const {
         int pieces = 1;
         if (!seg.straight) {
             double acc = std::max(std::sqrt(norm2(seg.curve.acceleration(0))), std::sqrt(norm2(seg.curve.acceleration(1))));
-            pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(acc / (8 * tol)))), 1, 256);
+            pieces = pieceCount(std::sqrt(acc / (8 * tol)), 1, 256);
         }
         for (int k = 1; k <= pieces; ++k) out.push_back(seg.curve.at(double(k) / pieces).f());
     }

@@ -2,6 +2,8 @@
 // before the timed store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/Game.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/LevelData.h"
@@ -37,13 +39,20 @@ std::string fileName(const LevelData* d) {
     return d->file.substr(d->file.find_last_of('/') + 1);
 }
 
+std::string levelFile(int i) { return std::string(i < 10 ? "level0" : "level") + std::to_string(i) + ".json"; }
+
 TEST(GameLevels, StoredLevelsKeepTheirFiguresAndTheTutorialComesOnlyAtZero) {
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(QS_SOURCE_DIR "/content/levels"))
+        files += e.path().extension() == ".json";
+    const int n = files - 1;  // the figures after the tutorial
+    ASSERT_GE(n, 13);
     struct Case {
         int stored;
-        const char* file;
+        std::string file;
     };
-    const Case cases[] = {{0, "level00.json"}, {1, "level01.json"}, {12, "level12.json"},
-                          {13, "level13.json"}, {14, "level01.json"}, {26, "level13.json"}};
+    const Case cases[] = {{0, levelFile(0)},  {1, levelFile(1)},      {13, levelFile(13)},
+                          {n, levelFile(n)},  {n + 1, levelFile(1)},  {2 * n, levelFile(n)}};
     for (const Case& c : cases) {
         Started s(c.stored);
         ASSERT_EQ(s.game->engine().activeSceneName(), "level");
