@@ -2,7 +2,7 @@
 // before the timed store.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 
 #include "app/Game.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -39,24 +39,26 @@ std::string fileName(const LevelData* d) {
     return d->file.substr(d->file.find_last_of('/') + 1);
 }
 
-std::string levelFile(int i) { return std::string(i < 10 ? "level0" : "level") + std::to_string(i) + ".json"; }
+std::string levelFile(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.json", n);
+    return name;
+}
 
 TEST(GameLevels, StoredLevelsKeepTheirFiguresAndTheTutorialComesOnlyAtZero) {
-    int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(QS_SOURCE_DIR "/content/levels"))
-        files += e.path().extension() == ".json";
-    const int n = files - 1;  // the figures after the tutorial
+    // The shipped list after the tutorial: stored n shows file n, and the list repeats past its
+    // end without the tutorial.
+    const int n = Started(1).game->levelCount() - 1;
     ASSERT_GE(n, 13);
     struct Case {
         int stored;
-        std::string file;
+        int file;
     };
-    const Case cases[] = {{0, levelFile(0)},  {1, levelFile(1)},      {13, levelFile(13)},
-                          {n, levelFile(n)},  {n + 1, levelFile(1)},  {2 * n, levelFile(n)}};
+    const Case cases[] = {{0, 0}, {1, 1}, {12, 12}, {13, 13}, {n, n}, {n + 1, 1}, {n + 13, 13}};
     for (const Case& c : cases) {
         Started s(c.stored);
         ASSERT_EQ(s.game->engine().activeSceneName(), "level");
-        EXPECT_EQ(fileName(s.game->currentLevel()), c.file) << c.stored;
+        EXPECT_EQ(fileName(s.game->currentLevel()), levelFile(c.file)) << c.stored;
     }
 }
 
