@@ -12,6 +12,9 @@
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace qs {
@@ -112,11 +115,15 @@ public:
         return v;
     }
 
-    bool number(const Json& v, const std::string& field, float& out) {
+    // A finite number of at most `limit` in size.
+    bool number(const Json& v, const std::string& field, float limit, float& out) {
         if (!v.is_number()) return fail(field, "not a number (" + found(v) + ")");
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-            return fail(field, "number out of range");
+        if (!std::isfinite(d) || std::fabs(d) > limit) {
+            std::ostringstream most;
+            most << limit;
+            return fail(field, "number out of range (at most " + most.str() + " either way)");
+        }
         out = static_cast<float>(d);
         return true;
     }
@@ -145,7 +152,7 @@ public:
             return fail(field, "expected [x, y] or [x, y, z] (" + found(v) + (v.is_array() ? " of " + std::to_string(v.size()) : "") + ")");
         float c[3] = {0, 0, 0};
         for (std::size_t k = 0; k < v.size(); ++k) {
-            if (!number(v[k], element(field, k), c[k])) return false;
+            if (!number(v[k], element(field, k), kMaxLevelCoordinate, c[k])) return false;
         }
         out = {c[0], c[1], c[2]};
         return true;
@@ -208,7 +215,7 @@ public:
             if (!boolean(*closed, member(field, "closed"), out.closed)) return false;
         }
         if (const Json* radius = find(v, "radius")) {
-            if (!number(*radius, member(field, "radius"), out.radius)) return false;
+            if (!number(*radius, member(field, "radius"), kMaxTubeRadius, out.radius)) return false;
             if (!(out.radius > 0)) {
                 std::ostringstream got;
                 got << out.radius;
@@ -404,23 +411,30 @@ bool saveLevelFile(const LevelData& level, const std::string& path, std::string*
     };
     const std::string text = writeLevel(level);
     const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return failWith("cannot be written");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return failWith("cannot be written");
+    // A fresh temporary: a leftover is removed, and anything that appears at the name meanwhile
+    // (a planted link above all) makes the create fail rather than be followed.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return failWith("cannot be written");
+    bool written = true;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            written = false;
+            break;
         }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+        ::unlink(temp.c_str());
+        return failWith("cannot be written");
     }
     std::error_code ec;
     fs::rename(temp, path, ec);
     if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+        ::unlink(temp.c_str());
         return failWith("cannot be replaced (" + ec.message() + ")");
     }
     return true;
