@@ -3,6 +3,7 @@
 #include "board/LevelScript.h"
 #include "board/PencilFollower.h"
 #include "board/ShakeObjectBehaviour.h"
+#include "content/ShopPanel.h"
 #include "flow/ButtonFeel.h"
 #include "flow/FadeAlpha.h"
 #include "flow/LevelManager.h"
@@ -579,6 +580,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         buildHowTo(ui, m, canvasObj);
         buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
         buildSettings(ui, m, canvasObj);
+        buildShopPanel(engine, canvasObj);
         buildFades(ui, m, canvasObj);
 
         if (content.tutorial) {
