@@ -8,6 +8,7 @@
 #include "content/LevelData.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
+#include "content/SplashScene.h"
 #include "flow/GlobalConstant.h"
 #include "platform/prefs.h"
 #include "platform/splines.h"
@@ -159,7 +160,9 @@ void Game::start() {
         impl_->figureTubes = parts.figure.tubes;
         if (parts.figure.root) impl_->figureRoot = parts.figure.root->weak();
     });
-    engine_.loadScene(kLevelSceneIndex);
+    // Every run starts in the splash; its loading bar requests the level scene.
+    engine_.registerScene(kSplashSceneName, kSplashSceneIndex, [](Engine& e) { buildSplashScene(e); });
+    engine_.loadScene(kSplashSceneIndex);
     PrefListner::StartListening(engine_);
 }
 

@@ -7,6 +7,8 @@
 #include "board/movement.h"
 #include "board/refScript.h"
 #include "board/selectNearestJoint.h"
+#include "flow/hint.h"
+#include "flow/hintfortutorial.h"
 #include "platform/physics.h"
 #include "platform/splines.h"
 
@@ -15,6 +17,8 @@ namespace qs {
 namespace {
 
 const char* const kTubeTag = "nonode";
+// How far the hint players' tubes sit in front of the figure's (towards the camera).
+constexpr float kHintLift = 0.05f;
 
 Vec3 endPoint(const TubeData& t, bool last) {
     if (t.points.empty()) return {};
@@ -38,6 +42,79 @@ void linkEnd(Engine& engine, const LevelData& data, std::size_t self, const char
         out.push_back({stored[k].comingFromOne, tubes[i]});
         nodes.push_back(stored[k].comingFromOne ? ends[i].first : ends[i].second);
     }
+}
+
+// The hint player's own copy of a step's tube: drawn in front of the figure, no collider, so it
+// can be coloured and shown without touching the figure's tubes.
+Tube* hintTube(Engine& engine, const LevelData& data, const BuiltLevel& built, std::size_t k, SceneObject& parent,
+               const Material& material) {
+    int n = data.hint[k].tube;
+    if (n < 0 || static_cast<std::size_t>(n) >= built.tubes.size()) {
+        engine.log(data.file + ": hint[" + std::to_string(k) + "].tube: no tube " + std::to_string(n) + "; left out");
+        return nullptr;
+    }
+    const Tube& figure = *built.tubes[static_cast<std::size_t>(n)];
+    SceneObject& o = engine.create("hint" + std::to_string(k), &parent);
+    Tube& tube = o.add<Tube>();
+    tube.spline = figure.spline;
+    tube.radius = figure.radius;
+    tube.setClipRange(0, 0);
+    o.add<MeshRenderer>().setMaterial(material);
+    return &tube;
+}
+
+// The inactive "hints" object with the level's hint player and its tubes.
+SceneObject& buildHints(Engine& engine, const LevelData& data, BuiltLevel& built, SceneObject& root,
+                        const LevelBuildOptions& options) {
+    SceneObject& hints = engine.create("hints", &root);
+    hints.setLocalPosition({0, 0, -kHintLift});
+    hint& player = hints.add<hint>();
+    for (std::size_t k = 0; k < data.hint.size(); ++k)
+        if (Tube* t = hintTube(engine, data, built, k, hints, options.line)) {
+            player.splines.push_back({data.hint[k].comingFromOne, t});
+            built.hintTubes.push_back(t);
+        }
+    hints.setActive(false);
+    built.hintPlayer = &player;
+    return hints;
+}
+
+// The tutorial's "Hand": its hint player, which plays from the start until the first press hides
+// the object, the player's tubes, one hidden guide path per step and the hand picture that
+// travels along them.
+SceneObject& buildTutorialHand(Engine& engine, const LevelData& data, BuiltLevel& built, SceneObject& root,
+                               const LevelBuildOptions& options) {
+    SceneObject& group = engine.create("Hand", &root);
+    group.setLocalPosition({0, 0, -kHintLift});
+    hintfortutorial& player = group.add<hintfortutorial>();
+    for (std::size_t k = 0; k < data.hint.size(); ++k) {
+        Tube* t = hintTube(engine, data, built, k, group, options.line);
+        if (!t) continue;
+        Tube* guide = nullptr;
+        if (k < data.guides.size()) {
+            SceneObject& g = engine.create("guide" + std::to_string(k), &group);
+            guide = &g.add<Tube>();
+            guide->spline = Spline(data.guides[k], SplineKind::Linear);
+            guide->setClipRange(0, 0);
+            guide->setEnabled(false);  // a path for the hand, never drawn
+        }
+        player.splines.push_back({data.hint[k].comingFromOne, t});
+        player.splene.push_back(guide);
+    }
+    SceneObject& hand = engine.create("hand", &group);
+    auto& sprite = hand.add<SpriteRenderer>();
+    sprite.sprite = "hand";
+    sprite.size = {1, 1};
+    sprite.order = 11;
+    if (!data.guides.empty() && !data.guides.front().empty())
+        hand.setLocalPosition(data.guides.front().front());
+    else if (!data.tubes.empty())
+        hand.setLocalPosition(endPoint(data.tubes.front(), false));
+    SplineFollower& follower = hand.add<SplineFollower>();
+    follower.wrap = SplineFollower::Wrap::Stop;
+    player.hand = &follower;
+    built.tutorialHint = &player;
+    return group;
 }
 
 }  // namespace
@@ -152,22 +229,10 @@ BuiltLevel buildLevel(Engine& engine, const LevelData& data, const LevelBuildOpt
     // A tap on empty space before anything is drawn is no failed stroke.
     drawer.tapingCheck = true;
 
-    SceneObject& hints = engine.create("hints", &root);
-    hints.setActive(false);
-    level.hints = &hints;
+    built.hints = &buildHints(engine, data, built, root, options);
+    level.hints = built.hints;
     level.controller = &controller;
-    if (data.tutorial) {
-        SceneObject& hand = engine.create("Hand", &root);
-        auto& sprite = hand.add<SpriteRenderer>();
-        sprite.sprite = "hand";
-        sprite.size = {1, 1};
-        sprite.order = 11;
-        if (!data.guides.empty() && !data.guides.front().empty())
-            hand.setLocalPosition(data.guides.front().front());
-        else if (!data.tubes.empty())
-            hand.setLocalPosition(endPoint(data.tubes.front(), false));
-        level.Hand = &hand;
-    }
+    if (data.tutorial) level.Hand = &buildTutorialHand(engine, data, built, root, options);
 
     built.stroke = &stroke;
     built.probe = &probe;
@@ -175,7 +240,6 @@ BuiltLevel buildLevel(Engine& engine, const LevelData& data, const LevelBuildOpt
     built.projector = &projector;
     built.drag = &drag;
     built.marker = &marker;
-    built.hints = &hints;
     return built;
 }
 

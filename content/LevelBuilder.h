@@ -2,7 +2,8 @@
 // Copies a level figure into the running scene as board objects: the figure root with its
 // LevelScript, one object per tube (tube, renderer, collision shape, record, two end nodes),
 // the stroke controller and probe, the drawing controller, the drag marker and the projector
-// tied to it, and the (empty, hidden) hints object.
+// tied to it, and the hidden "hints" object with the hint player and its own tubes. A tutorial
+// figure adds "Hand": the tutorial's hint player with its tubes, guide paths and hand picture.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class SplineProjector;
 class movement;
 class refScript;
 class Tube;
+class hint;
+class hintfortutorial;
 
 struct LevelBuildOptions {
     std::string name = "figure";  // the root object's name
@@ -45,6 +48,9 @@ struct BuiltLevel {
     movement* drag = nullptr;
     SceneObject* marker = nullptr;
     SceneObject* hints = nullptr;
+    hint* hintPlayer = nullptr;                  // on `hints`; plays hintTubes
+    hintfortutorial* tutorialHint = nullptr;     // on the tutorial figure's "Hand", else null
+    std::vector<Tube*> hintTubes;                // the hint player's tubes, one per step
     std::vector<Tube*> tubes;          // in the order of LevelData::tubes
     std::vector<refScript*> records;   // records[i] is the record of tubes[i]
 };

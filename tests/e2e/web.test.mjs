@@ -12,6 +12,8 @@ const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
 if (out) mkdirSync(out, { recursive: true });
 
+// Time allowed from the page's first frame to the level scene, past the splash.
+const levelWait = 20000;
 const isRed = (s) => s.tubes.some((t) => t.material === "red");
 const isReset = (s) => s.tubes.every((t) => t.material !== "red" && !t.completed && t.to - t.from < 0.02);
 
@@ -30,7 +32,9 @@ describe("web build", () => {
   // A fresh page on the first figure, with its stroke path on screen.
   async function firstFigure() {
     const phone = await openPhone(browser, url);
-    const s = await waitFor(phone.page, (x) => x.scene === "level" && x.tubes.length > 0 && x.hint.length > 0, "the level scene");
+    // The game opens on the splash; its bar takes about three seconds of game time.
+    const s = await waitFor(phone.page, (x) => x.scene === "level" && x.tubes.length > 0 && x.hint.length > 0,
+                            "the level scene", levelWait);
     const path = densify(hintPath(s));
     assert.ok(path.length > 10, "the hint path crosses the screen");
     return { ...phone, s, path };
@@ -57,7 +61,8 @@ describe("web build", () => {
     await page.close();
     const again = await context.newPage();
     await again.goto(url);
-    const reloaded = await waitFor(again, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene after a reload");
+    const reloaded = await waitFor(again, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene after a reload",
+                                   levelWait);
     assert.equal(reloaded.prefs.level, 1);
     await context.close();
   });

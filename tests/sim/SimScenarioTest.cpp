@@ -1,60 +1,13 @@
-// Every shipped figure played through the simulator: solved by its hint, and failed by lifting
-// the finger half-way, with the red flash and the reset 0.5 s later.
+// Every shipped figure played through the simulator from the splash on: solved by its hint, and
+// failed by lifting the finger half-way, with the red flash and the reset 0.5 s later.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "sim/SimRun.h"
 
-#include "runtime/prefs/FilePrefs.h"
-#include "tools/sim/Simulator.h"
-
-namespace qs {
+namespace qs::test {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
 const fs::path kLevels = fs::path(QS_SOURCE_DIR) / "content" / "levels";
-
-struct SimRun {
-    std::vector<Json> lines;
-    int exitCode = 0;
-    std::vector<Json> of(const std::string& kind) const {
-        std::vector<Json> out;
-        for (auto& l : lines)
-            if (l.value("kind", "") == kind) out.push_back(l);
-        return out;
-    }
-};
-
-// Runs a script on a fresh data folder whose store holds `level`.
-SimRun simulate(int level, const std::string& script) {
-    fs::path data = fs::temp_directory_path() / ("qs-sim-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                                 std::to_string(level) + "-" + std::to_string(std::hash<std::string>{}(script)));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    {
-        FilePrefs store((data / "prefs.bin").string());
-        store.setInt("level", level);
-    }
-    std::ostringstream out;
-    SimRun run;
-    {
-        SimOptions o;
-        o.dataDir = data.string();
-        Simulator sim(o, out);
-        run.exitCode = sim.run(script);
-    }
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-        Json j = Json::parse(line, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << line;
-        if (!j.is_discarded()) run.lines.push_back(j);
-    }
-    fs::remove_all(data);
-    return run;
-}
 
 std::vector<int> shippedLevels() {
     std::vector<int> out;
@@ -66,7 +19,7 @@ std::vector<int> shippedLevels() {
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryLevel, SolveWins) {
-    SimRun run = simulate(GetParam(), "solve\nframes 2\ndump\n");
+    SimRun run = simulate(GetParam(), "wait-scene level\nsolve\nframes 2\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     auto states = run.of("state");
     ASSERT_EQ(states.size(), 1u);
@@ -81,7 +34,7 @@ TEST_P(EveryLevel, SolveWins) {
 }
 
 TEST_P(EveryLevel, LiftingHalfWayFailsFlashesRedAndResets) {
-    SimRun run = simulate(GetParam(), "drag-tube 0 0.03 0.5 12\nup\ndump\nwait 0.5\ndump\n");
+    SimRun run = simulate(GetParam(), "wait-scene level\ndrag-tube 0 0.03 0.5 12\nup\ndump\nwait 0.5\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     auto states = run.of("state");
     ASSERT_EQ(states.size(), 2u);
@@ -95,7 +48,7 @@ TEST_P(EveryLevel, LiftingHalfWayFailsFlashesRedAndResets) {
 }
 
 TEST(SimScenario, SecondFingerFailsOnceWithOnePulse) {
-    SimRun run = simulate(2, "drag-tube 0 0.03 0.4 8\ntouch2 on\nframes 20\ndump\n");
+    SimRun run = simulate(2, "wait-scene level\ndrag-tube 0 0.03 0.4 8\ntouch2 on\nframes 20\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.of("haptic").size(), 1u);  // vibration is on by default
     auto states = run.of("state");
@@ -122,4 +75,4 @@ TEST(SimContract, BadLineIsAnErrorAndTheEndLineCarriesTheStore) {
 }
 
 }  // namespace
-}  // namespace qs
+}  // namespace qs::test

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -48,14 +51,20 @@ private:
     std::function<void(const std::string&, int)> onWrite_;
 };
 
-std::string freshTempDir() {
-    fs::path base = fs::temp_directory_path();
-    for (int i = 0;; ++i) {
-        fs::path p = base / ("quillstroke-sim-" + std::to_string(::getpid()) + "-" + std::to_string(i));
-        std::error_code ec;
-        if (fs::create_directory(p, ec)) return p.string();
-        if (i > 1000) return base.string();
+// A fresh folder of its own under the system's temporary folder, or empty with the reason.
+std::string makeTempDir(std::string& why) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+        why = "no temporary folder (" + ec.message() + ")";
+        return {};
     }
+    std::string pattern = (base / "quillstroke-sim-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        why = "cannot make a folder in " + base.string() + " (" + std::strerror(errno) + ")";
+        return {};
+    }
+    return pattern;
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -65,18 +74,62 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool toFloat(const std::string& s, float& v) {
-    char* end = nullptr;
-    v = std::strtof(s.c_str(), &end);
-    return end && *end == 0 && !s.empty() && std::isfinite(v);
+std::string secondsText(float s) {
+    std::ostringstream t;
+    t << s;
+    return t.str();
 }
 
-bool toInt(const std::string& s, long long& v) {
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == 0 && !s.empty() && errno == 0;
-}
+// The most frames one script line may run: about 46 hours of game time at 60 frames a second.
+constexpr std::int64_t kMaxFrames = 10'000'000;
+
+// The arguments of one script line, read with range checks; the first problem is kept.
+class Args {
+public:
+    explicit Args(std::vector<std::string> w) : w_(std::move(w)) {}
+    bool blank() const { return w_.empty(); }
+    const std::string& command() const { return w_.front(); }
+    // The arguments after the command word.
+    std::size_t size() const { return w_.empty() ? 0 : w_.size() - 1; }
+    const std::string& operator[](std::size_t i) const { return w_[i + 1]; }
+
+    bool real(std::size_t i, const char* what, float& out) {
+        const std::string& s = (*this)[i];
+        char* end = nullptr;
+        out = std::strtof(s.c_str(), &end);
+        if (s.empty() || *end != 0 || !std::isfinite(out))
+            return fail(std::string(what) + " must be a finite number (got " + s + ")");
+        return true;
+    }
+    bool count(std::size_t i, const char* what, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+        const std::string& s = (*this)[i];
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(s.c_str(), &end, 10);
+        if (s.empty() || *end != 0 || errno == ERANGE || v < lo || v > hi)
+            return fail(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + " (got " + s + ")");
+        out = v;
+        return true;
+    }
+    // Seconds of game time that a line may run at frame time dt.
+    bool seconds(std::size_t i, const char* what, float dt, float& out) {
+        if (!real(i, what, out)) return false;
+        const double most = static_cast<double>(kMaxFrames) * dt;
+        if (out < 0 || out > most)
+            return fail(std::string(what) + " must be from 0 to " + std::to_string(static_cast<long long>(most)) +
+                        " seconds (got " + (*this)[i] + ")");
+        return true;
+    }
+    bool fail(std::string why) {
+        if (problem.empty()) problem = std::move(why);
+        return false;
+    }
+    std::string problem;
+
+private:
+    std::vector<std::string> w_;
+};
 
 }  // namespace
 
@@ -91,6 +144,9 @@ struct Simulator::Impl {
     std::unique_ptr<HeadlessBackend> backend;
     int lineNo = 0;
     bool ownsDataDir = false;
+    std::string startError;  // why the run could not start; empty when it did
+    // Scene loads seen so far, and how many of them a `wait-scene` has already waited for.
+    std::unordered_map<std::string, std::uint64_t> loads, loadsWaitedFor;
 
     Impl(SimOptions o, std::ostream& os) : options(std::move(o)), out(os) {}
     ~Impl() {
@@ -98,7 +154,7 @@ struct Simulator::Impl {
         game.reset();
         prefs.reset();
         store.reset();
-        // A data folder made for this run alone goes with it.
+        // Only a folder this run made for itself goes with it.
         if (ownsDataDir) {
             std::error_code ec;
             fs::remove_all(options.dataDir, ec);
@@ -115,19 +171,27 @@ struct Simulator::Impl {
         return j;
     }
     void emit(const Json& j) { out << j.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'; }
-    void error(const std::string& what) {
+    void error(const std::string& what, const std::string& text) {
         Json j = head("error");
         j["line"] = lineNo;
         j["message"] = what;
+        if (!text.empty()) j["text"] = text;
         emit(j);
     }
 
     void start() {
         if (options.dataDir.empty()) {
-            options.dataDir = freshTempDir();
+            options.dataDir = makeTempDir(startError);
+            if (options.dataDir.empty()) return;
             ownsDataDir = true;
+        } else {
+            std::error_code ec;
+            fs::create_directories(options.dataDir, ec);
+            if (ec) {
+                startError = "cannot make the data folder " + options.dataDir + " (" + ec.message() + ")";
+                return;
+            }
         }
-        fs::create_directories(options.dataDir);
         store = std::make_unique<FilePrefs>((fs::path(options.dataDir) / "prefs.bin").string(),
                                             [this](const std::string& l) { logLine(l); });
         prefs = std::make_unique<ReportingPrefs>(*store, [this](const std::string& k, int v) {
@@ -156,6 +220,7 @@ struct Simulator::Impl {
         game = std::make_unique<Game>(go);
         engine().log().setSink([this](const std::string& l) { logLine(l); });
         engine().onSceneLoaded([this](const std::string& name, int index) {
+            ++loads[name];
             Json j = head("scene");
             j["name"] = name;
             j["index"] = index;
@@ -202,35 +267,144 @@ struct Simulator::Impl {
 
     // Moves the finger along a tube from one percent to another over n frames, pressing first if
     // it is not down yet.
-    bool dragTube(std::size_t index, double from, double to, int n) {
-        auto tubes = game->figureTubes();
-        if (index >= tubes.size()) return false;
-        Tube* t = tubes[index];
-        if (!backend->input().down()) down(t->worldPosition(from));
-        for (int i = 1; i <= n; ++i) move(t->worldPosition(from + (to - from) * i / n));
-        return true;
+    void dragAlong(Tube& t, double from, double to, std::int64_t n) {
+        if (!backend->input().down()) down(t.worldPosition(from));
+        for (std::int64_t i = 1; i <= n; ++i)
+            move(t.worldPosition(from + (to - from) * static_cast<double>(i) / static_cast<double>(n)));
     }
 
+    // --- script commands: each returns false after a.fail(why) ---
+
+    bool frames(Args& a) {
+        std::int64_t n = 0;
+        if (!a.count(0, "N", 0, kMaxFrames, n)) return false;
+        backend->run(static_cast<int>(n));
+        return true;
+    }
+    bool wait(Args& a) {
+        float s = 0;
+        if (!a.seconds(0, "S", options.dt, s)) return false;
+        backend->runFor(s);
+        return true;
+    }
+    // Runs frames until scene NAME has loaded since the last wait for it (or the run's start);
+    // no frame at all when that has already happened.
+    bool waitScene(Args& a) {
+        const std::string& name = a[0];
+        float limit = 30;
+        if (a.size() > 1 && !a.seconds(1, "S", options.dt, limit)) return false;
+        if (engine().sceneNameToIndex(name) < 0) return a.fail("no scene named " + name);
+        const double end = engine().time().time + limit - 1e-9;
+        while (loads[name] == loadsWaitedFor[name]) {
+            if (engine().time().time >= end)
+                return a.fail("scene " + name + " did not load within " + secondsText(limit) + " s");
+            backend->step();
+        }
+        loadsWaitedFor[name] = loads[name];
+        return true;
+    }
+    bool pref(Args& a) {
+        std::int64_t v = 0;
+        if (!a.count(1, "VALUE", INT32_MIN, INT32_MAX, v)) return false;
+        engine().prefs().setInt(a[0], static_cast<int>(v));
+        return true;
+    }
+    bool downCmd(Args& a) {
+        float x = 0, y = 0;
+        if (!a.real(0, "X", x) || !a.real(1, "Y", y)) return false;
+        down({x, y, 0});
+        return true;
+    }
+    bool moveCmd(Args& a) {
+        float x = 0, y = 0;
+        if (!a.real(0, "X", x) || !a.real(1, "Y", y)) return false;
+        move({x, y, 0});
+        return true;
+    }
+    bool upCmd(Args&) {
+        up();
+        return true;
+    }
+    bool drag(Args& a) {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::int64_t n = 0;
+        if (!a.real(0, "X1", x1) || !a.real(1, "Y1", y1) || !a.real(2, "X2", x2) || !a.real(3, "Y2", y2) ||
+            !a.count(4, "N", 1, kMaxFrames, n))
+            return false;
+        if (!backend->input().down()) down({x1, y1, 0});
+        for (std::int64_t i = 1; i <= n; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(n);
+            move({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0});
+        }
+        return true;
+    }
+    bool dragTube(Args& a) {
+        std::int64_t index = 0, n = 0;
+        float from = 0, to = 0;
+        if (!a.count(0, "I", 0, INT32_MAX, index) || !a.real(1, "FROM", from) || !a.real(2, "TO", to) ||
+            !a.count(3, "N", 1, kMaxFrames, n))
+            return false;
+        auto tubes = game->figureTubes();
+        if (static_cast<std::uint64_t>(index) >= tubes.size())
+            return a.fail("no tube " + a[0] + " in the current figure (" + std::to_string(tubes.size()) + " tubes)");
+        dragAlong(*tubes[static_cast<std::size_t>(index)], from, to, n);
+        return true;
+    }
+    bool touch2(Args& a) {
+        if (a[0] != "on" && a[0] != "off") return a.fail("touch2 takes on or off (got " + a[0] + ")");
+        Vec2 p = engine().input().pointerPosition() + Vec2{120, 120};
+        if (a[0] == "on")
+            backend->input().fingerDown(1, p);
+        else
+            backend->input().fingerUp(1);
+        backend->step();
+        return true;
+    }
+    bool tap(Args& a) {
+        SceneObject* o = engine().find(a[0]);
+        UiElement* e = o ? o->get<UiElement>() : nullptr;
+        if (!e) return a.fail("no active UI object named " + a[0]);
+        Vec2 p = e->screenRect().center();
+        backend->input().pointerDown(p);
+        backend->step();
+        backend->input().pointerUp(p);
+        backend->step();
+        return true;
+    }
+    bool ad(Args& a) {
+        if (!game->advert(a[0])) return a.fail("ad " + a[0] + ": no advert is on screen");
+        return true;
+    }
+    bool background(Args&) {
+        engine().applicationPause(true);
+        return true;
+    }
+    bool foreground(Args&) {
+        engine().applicationPause(false);
+        return true;
+    }
     // Plays the figure's stored hint with the finger: each step along its tube in the hint's
     // direction, at about 0.08 world units a frame, then lifts the finger.
-    bool solve() {
+    bool solve(Args& a) {
         const LevelData* level = game->currentLevel();
         auto tubes = game->figureTubes();
-        if (!level || level->hint.empty()) return false;
+        if (!level || level->hint.empty()) return a.fail("the current scene has no figure with a hint");
+        for (const HintStepData& step : level->hint)
+            if (step.tube < 0 || static_cast<std::size_t>(step.tube) >= tubes.size())
+                return a.fail("hint step names no tube of the figure (" + std::to_string(step.tube) + ")");
         for (const HintStepData& step : level->hint) {
-            if (step.tube < 0 || static_cast<std::size_t>(step.tube) >= tubes.size()) return false;
-            Tube* t = tubes[static_cast<std::size_t>(step.tube)];
+            Tube& t = *tubes[static_cast<std::size_t>(step.tube)];
             double from = step.comingFromOne ? 1.0 : 0.0, to = 1.0 - from;
             // Touch a little inside the first tube so the touched half is unambiguous.
             if (!backend->input().down()) from = step.comingFromOne ? 0.97 : 0.03;
-            int n = std::max(4, static_cast<int>(std::ceil(t->length() * std::fabs(to - from) / 0.08)));
-            dragTube(static_cast<std::size_t>(step.tube), from, to, n);
+            auto frames = static_cast<std::int64_t>(std::ceil(t.length() * std::fabs(to - from) / 0.08));
+            std::int64_t n = std::max<std::int64_t>(4, frames);
+            dragAlong(t, from, to, n);
         }
         up();
         return true;
     }
-
-    void dump() {
+    bool dump(Args&) {
         Json j = head("state");
         j["scene"] = engine().activeSceneName();
         Json tubes = Json::array();
@@ -244,108 +418,85 @@ struct Simulator::Impl {
             tj["completed"] = t->IsCompleted;
             auto* mr = t->object().get<MeshRenderer>();
             tj["material"] = mr ? mr->material.name : "";
-            tubes.push_back(tj);
+            tubes.push_back(std::move(tj));
         }
-        j["tubes"] = tubes;
-        Json objects = Json::object();
-        std::map<std::string, int> seen;
-        std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-            int n = seen[o.name()]++;
-            objects[n ? o.name() + "#" + std::to_string(n + 1) : o.name()] = o.activeInHierarchy();
-            for (SceneObject* c : o.children()) walk(*c);
-        };
-        for (SceneObject* r : engine().roots()) walk(*r);
-        j["objects"] = objects;
+        j["tubes"] = std::move(tubes);
+        j["objects"] = objectFlags();
         Json sliders = Json::object();
         for (Slider* s : engine().findBehaviours<Slider>(true)) sliders[s->object().name()] = s->value();
-        j["sliders"] = sliders;
+        j["sliders"] = std::move(sliders);
         Camera* cam = Camera::main(engine());
         Vec3 cp = cam ? cam->object().position() : Vec3{};
         j["camera"] = {cp.x, cp.y, cp.z};
         j["level"] = engine().prefs().getInt("level", 0);
         emit(j);
-    }
-
-    bool tap(const std::string& name) {
-        SceneObject* o = engine().find(name);
-        UiElement* e = o ? o->get<UiElement>() : nullptr;
-        if (!e) return false;
-        Vec2 p = e->screenRect().center();
-        backend->input().pointerDown(p);
-        backend->step();
-        backend->input().pointerUp(p);
-        backend->step();
         return true;
     }
 
+    // The active flag of every object in tree order; the second and later objects of one name
+    // are "name#2", "name#3", ... Keys are made unique here, so entries are appended directly:
+    // the ordered object's own insert looks for an existing key first, which made a dump of
+    // thousands of objects quadratic.
+    Json objectFlags() {
+        Json objects = Json::object();
+        auto& entries = static_cast<Json::object_t::Container&>(objects.get_ref<Json::object_t&>());
+        std::unordered_map<std::string, int> seen;
+        std::unordered_set<std::string> used;
+        std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+            std::string key = o.name();
+            for (int& n = seen[o.name()]; !used.insert(key).second;) key = o.name() + "#" + std::to_string(++n + 1);
+            entries.emplace_back(std::move(key), o.activeInHierarchy());
+            for (SceneObject* c : o.children()) walk(*c);
+        };
+        for (SceneObject* r : engine().roots()) walk(*r);
+        return objects;
+    }
+
+    struct Command {
+        const char* name;
+        const char* usage;  // the arguments, for messages
+        std::size_t minArgs, maxArgs;
+        bool (Impl::*run)(Args&);
+    };
+    static const std::vector<Command>& commands() {
+        static const std::vector<Command> table = {
+            {"frames", "N", 1, 1, &Impl::frames},
+            {"wait", "S", 1, 1, &Impl::wait},
+            {"wait-scene", "NAME [S]", 1, 2, &Impl::waitScene},
+            {"pref", "KEY VALUE", 2, 2, &Impl::pref},
+            {"down", "X Y", 2, 2, &Impl::downCmd},
+            {"move", "X Y", 2, 2, &Impl::moveCmd},
+            {"up", "", 0, 0, &Impl::upCmd},
+            {"drag", "X1 Y1 X2 Y2 N", 5, 5, &Impl::drag},
+            {"drag-tube", "I FROM TO N", 4, 4, &Impl::dragTube},
+            {"touch2", "on|off", 1, 1, &Impl::touch2},
+            {"tap", "NAME", 1, 1, &Impl::tap},
+            {"ad", "reward|close|fail|paid", 1, 1, &Impl::ad},
+            {"background", "", 0, 0, &Impl::background},
+            {"foreground", "", 0, 0, &Impl::foreground},
+            {"solve", "", 0, 0, &Impl::solve},
+            {"dump", "", 0, 0, &Impl::dump},
+        };
+        return table;
+    }
+
+    // One script line; every problem comes back as one `error` line.
     bool line(const std::string& raw) {
-        std::string text = raw.substr(0, raw.find('#'));
-        auto w = words(text);
-        if (w.empty()) return true;
-        const std::string& cmd = w[0];
-        float a = 0, b = 0, c = 0, d = 0;
-        long long n = 0;
-        auto argc = w.size() - 1;
-        if (cmd == "frames" && argc == 1 && toInt(w[1], n) && n >= 0) {
-            backend->run(static_cast<int>(n));
-        } else if (cmd == "wait" && argc == 1 && toFloat(w[1], a) && a >= 0) {
-            backend->runFor(a);
-        } else if (cmd == "pref" && argc == 2 && toInt(w[2], n) && n >= INT32_MIN && n <= INT32_MAX) {
-            engine().prefs().setInt(w[1], static_cast<int>(n));
-        } else if (cmd == "down" && argc == 2 && toFloat(w[1], a) && toFloat(w[2], b)) {
-            down({a, b, 0});
-        } else if (cmd == "move" && argc == 2 && toFloat(w[1], a) && toFloat(w[2], b)) {
-            move({a, b, 0});
-        } else if (cmd == "up" && argc == 0) {
-            up();
-        } else if (cmd == "drag" && argc == 5 && toFloat(w[1], a) && toFloat(w[2], b) && toFloat(w[3], c) &&
-                   toFloat(w[4], d) && toInt(w[5], n) && n > 0) {
-            if (!backend->input().down()) down({a, b, 0});
-            for (long long i = 1; i <= n; ++i) {
-                float t = static_cast<float>(i) / static_cast<float>(n);
-                move({a + (c - a) * t, b + (d - b) * t, 0});
-            }
-        } else if (cmd == "drag-tube" && argc == 4 && toInt(w[1], n) && n >= 0 && toFloat(w[2], a) &&
-                   toFloat(w[3], b)) {
-            long long frames = 0;
-            if (!toInt(w[4], frames) || frames <= 0) return false;
-            if (!dragTube(static_cast<std::size_t>(n), a, b, static_cast<int>(frames))) {
-                error("no tube " + w[1] + " in the current figure");
-                return false;
-            }
-        } else if (cmd == "touch2" && argc == 1 && (w[1] == "on" || w[1] == "off")) {
-            Vec2 p = engine().input().pointerPosition() + Vec2{120, 120};
-            if (w[1] == "on")
-                backend->input().fingerDown(1, p);
-            else
-                backend->input().fingerUp(1);
-            backend->step();
-        } else if (cmd == "tap" && argc == 1) {
-            if (!tap(w[1])) {
-                error("no active UI object named " + w[1]);
-                return false;
-            }
-        } else if (cmd == "ad" && argc == 1) {
-            if (!game->advert(w[1])) {
-                error("ad " + w[1] + ": no advert is on screen");
-                return false;
-            }
-        } else if (cmd == "background" && argc == 0) {
-            engine().applicationPause(true);
-        } else if (cmd == "foreground" && argc == 0) {
-            engine().applicationPause(false);
-        } else if (cmd == "solve" && argc == 0) {
-            if (!solve()) {
-                error("solve: the current scene has no figure with a hint");
-                return false;
-            }
-        } else if (cmd == "dump" && argc == 0) {
-            dump();
-        } else {
-            error("bad script line: " + raw);
-            return false;
-        }
-        return true;
+        Args a(words(raw.substr(0, raw.find('#'))));
+        if (a.blank()) return true;  // blank or comment
+        const std::string& cmd = a.command();
+        const Command* c = nullptr;
+        for (const Command& k : commands())
+            if (cmd == k.name) c = &k;
+        bool ok = false;
+        if (!c)
+            a.fail("unknown command " + cmd);
+        else if (a.size() < c->minArgs || a.size() > c->maxArgs)
+            a.fail(cmd + " takes " + (*c->usage ? c->usage : "no arguments"));
+        else
+            ok = (this->*(c->run))(a);
+        if (!ok) error(c ? cmd + ": " + a.problem : a.problem, raw);
+        return ok;
     }
 };
 
@@ -357,10 +508,19 @@ Simulator::~Simulator() = default;
 
 bool Simulator::runLine(const std::string& line) {
     ++impl_->lineNo;
+    if (!impl_->game) {
+        impl_->error(impl_->startError, line);
+        return false;
+    }
     return impl_->line(line);
 }
 
 int Simulator::run(const std::string& script) {
+    if (!impl_->game) {
+        impl_->error(impl_->startError, "");
+        finish();
+        return 1;
+    }
     std::istringstream in(script);
     for (std::string line; std::getline(in, line);)
         if (!runLine(line)) {
@@ -374,7 +534,8 @@ int Simulator::run(const std::string& script) {
 void Simulator::finish() {
     Json j = impl_->head("end");
     Json store = Json::object();
-    for (auto& [k, v] : impl_->engine().prefs().all()) store[k] = v;
+    if (impl_->game)
+        for (auto& [k, v] : impl_->engine().prefs().all()) store[k] = v;
     j["prefs"] = store;
     impl_->emit(j);
 }

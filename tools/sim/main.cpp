@@ -1,4 +1,6 @@
 // quillstroke-sim [options] SCRIPT: the whole game headless, driven by a script.
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -43,8 +45,9 @@ int main(int argc, char** argv) {
         }
         if (a == "--seed" && value(v)) {
             char* end = nullptr;
+            errno = 0;
             options.seed = std::strtoull(v.c_str(), &end, 10);
-            if (*end) return usage();
+            if (v.empty() || *end || errno == ERANGE || v[0] == '-') return usage();
             continue;
         }
         if (!a.empty() && (a[0] != '-' || a == "-") && script.empty()) {
