@@ -26,21 +26,36 @@ async function fetchChecked(name, check) {
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     // A server half way through an upload, or a proxy with old copies, fails the install: the
-    // previous build stays in charge and the browser tries again on a later visit.
+    // previous build stays in charge and the browser tries again on a later visit. On a first
+    // visit the page has already put the large files in this build's cache; they are checked
+    // like the rest instead of being downloaded twice.
+    const cache = await caches.open(CACHE);
+    const checkHash = (f) => async (body) => {
+      if ((await sha256(body)) !== f.sha256) throw new Error(`${f.name} is not the file of build ${VERSION}`);
+    };
     const entries = await Promise.all([
-      ...FILES.map((f) => fetchChecked(f.name, async (body) => {
-        if ((await sha256(body)) !== f.sha256) throw new Error(`${f.name} is not the file of build ${VERSION}`);
-      })),
+      ...FILES.map(async (f) => {
+        const kept = await cache.match(f.name);
+        if (kept) {
+          try {
+            const body = await kept.clone().arrayBuffer();
+            await checkHash(f)(body);
+            return [f.name, kept];
+          } catch {}
+        }
+        return fetchChecked(f.name, checkHash(f));
+      }),
       fetchChecked("build.json", async (body) => {
         if (JSON.parse(new TextDecoder().decode(body)).version !== VERSION)
           throw new Error(`build.json is not the one of build ${VERSION}`);
       }),
     ]);
-    await caches.delete(CACHE);  // a cache left by an earlier, failed attempt
-    const cache = await caches.open(CACHE);
     for (const [name, response] of entries) await cache.put(name, response);
     await self.skipWaiting();
-  })());
+  })().catch(async (e) => {
+    await caches.delete(CACHE);  // nothing of a refused build stays behind
+    throw e;
+  }));
 });
 
 self.addEventListener("activate", (event) => {

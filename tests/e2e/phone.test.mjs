@@ -21,7 +21,9 @@ async function servedCopy() {
   const dir = mkdtempSync(join(tmpdir(), "qs-site-"));
   cpSync(site, dir, { recursive: true });
   const { server, url } = await startServer(dir);
-  return { dir, url, close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); } };
+  const requests = new Map();  // path -> how often it was asked for
+  server.on("request", (req) => requests.set(req.url, (requests.get(req.url) || 0) + 1));
+  return { dir, url, requests, close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); } };
 }
 
 // Stamps a site folder as the build does (build.json and sw.js from its files).
@@ -110,6 +112,9 @@ describe("phone", () => {
       await controlled(page);
       const version = await page.evaluate(() => window.quillstroke.build);
       assert.deepEqual(await cacheNames(page), [`quillstroke-${version}`]);
+      // The offline copy reuses what the first visit downloaded.
+      for (const file of ["/quillstroke.wasm", "/quillstroke.data", "/quillstroke.js"])
+        assert.equal(copy.requests.get(file), 1, `${file} downloaded once`);
       await context.setOffline(true);
       copy.close();  // no server either: everything must come from the offline copy
       await page.reload();
