@@ -1,6 +1,8 @@
 #include "content/LevelScene.h"
 
 #include "board/ShakeObjectBehaviour.h"
+#include "content/ReducedMotion.h"
+#include "content/ScreenLayout.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
 #include "platform/audio.h"
@@ -34,6 +36,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelData& level, const Le
     Camera& camera = camObj.add<Camera>();
     camera.worldHeight = options.worldHeight;
     camObj.add<ShakeObjectBehaviour>();
+    camObj.add<ReducedMotion>();
     parts.camera = &camera;
 
     SceneObject& managerObj = engine.create("LevelManager");
@@ -77,6 +80,9 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelData& level, const Le
     Slider& bar = barObj.add<Slider>();
     bar.place({0.5f, 1}, {0, -330}, {700, 36});
     manager.levelBar = &bar;
+
+    // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
+    attachLevelScreenLayout(canvasObj, &camera, {"shopPanel"});
 
     SceneObject& soundObj = engine.create("particleSound");
     AudioSource& sound = soundObj.add<AudioSource>();

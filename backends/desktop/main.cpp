@@ -280,6 +280,10 @@ int main(int argc, char** argv) {
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         pointer.setSizes({static_cast<float>(ww), static_cast<float>(wh)}, {static_cast<float>(dw), static_cast<float>(dh)});
         engine->setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+        // A window has no insets; its density is the drawable's pixels per window point.
+        qs::ScreenTraits traits;
+        traits.pixelsPerDp = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+        engine->setScreenTraits(traits);
     };
     sizes();
     if (opt.demo) qs::startDemoScene(*engine, opt.demoBackground);

@@ -95,7 +95,7 @@ TEST(ScreenLayout, InsetsThatLeaveNothingGiveAnEmptySafeAreaNotACrash) {
     EXPECT_FLOAT_EQ(engine.safeArea().w, 0);
 }
 
-// The current level scene with the layout attached, on a phone turned on its side and then back.
+// The level scene's own layout, on a phone turned on its side and then back.
 TEST(ScreenLayout, LevelSceneFollowsTheScreenAndCentresTheFigureInTheFreeArea) {
     Engine engine;
     engine.setScreenSize({1080, 1920});
@@ -105,12 +105,12 @@ TEST(ScreenLayout, LevelSceneFollowsTheScreenAndCentresTheFigureInTheFreeArea) {
     for (SceneObject* r : engine.roots())
         if (r->name() == "Canvas") canvas = r;
     ASSERT_NE(canvas, nullptr);
-    attachLevelScreenLayout(*canvas, parts.camera);
+    auto* layout = canvas->get<LevelScreenLayoutBehaviour>();
+    ASSERT_NE(layout, nullptr);
     engine.frame(1.0f / 60, {});
     Vec3 rest = parts.camera->object().position();
     EXPECT_NEAR(rest.x, 0, 1e-4);
     EXPECT_NEAR(rest.y, 0, 1e-4);
-    auto* layout = canvas->get<LevelScreenLayoutBehaviour>();
     auto freeCentrePx = [&] {
         const LevelScreenLayout& l = layout->current();
         return Vec2{l.freeArea.center().x * l.scale, l.freeArea.center().y * l.scale};
