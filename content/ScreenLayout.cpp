@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kEdge = 25;       // from the safe area's edge to the nearest control
 constexpr float kGap = 30;        // between buttons of one group
-constexpr float kLabel[2] = {700, 90};
+constexpr float kLabelWidth = 700;
 constexpr float kBar = 36;
 constexpr float kRowToLabel = 30;  // between the button row and the label below it
 constexpr float kLabelGap = 17;   // between the label and the bar
@@ -39,10 +39,14 @@ LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, Vec
     const float minButton = kMinTouchDp * traits.pixelsPerDp / l.scale;
     float b = std::max(kTopButton, minButton);
     const float group = 3 * b + 2 * kGap;
-    l.oneRow = s.w >= 2 * (kEdge + group + kMiddleGap) + kLabel[0];
+    l.oneRow = s.w >= 2 * (kEdge + group + kMiddleGap) + kLabelWidth;
+
+    // The level label stays legible: its font and box grow where the canvas is drawn small.
+    l.labelFontSize = std::max(kLabelFont, kMinTextDp * traits.pixelsPerDp / l.scale);
+    const float labelH = l.labelFontSize * 90 / kLabelFont;
 
     float rowCentre = safeTop - kEdge - b / 2;
-    float labelW = std::min(kLabel[0], std::max(0.0f, s.w - 2 * kEdge));
+    float labelW = std::min(kLabelWidth, std::max(0.0f, s.w - 2 * kEdge));
     Vec2 labelCentre, barCentre;
     if (l.oneRow) {
         // Three buttons from each end of the top edge; label and bar in the middle of the row.
@@ -52,8 +56,8 @@ LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, Vec
             l.buttons[static_cast<std::size_t>(5 - i)] = around({s.x + s.w - offset, rowCentre}, b, b);
         }
         float rowTop = safeTop - kEdge;
-        labelCentre = {s.x + s.w / 2, rowTop - kLabel[1] / 2};
-        barCentre = {labelCentre.x, rowTop - kLabel[1] - kLabelGap - kBar / 2};
+        labelCentre = {s.x + s.w / 2, rowTop - labelH / 2};
+        barCentre = {labelCentre.x, rowTop - labelH - kLabelGap - kBar / 2};
     } else {
         // One row across the top, evenly spread; squeezed on a very narrow screen, never under
         // the touch minimum.
@@ -63,10 +67,10 @@ LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, Vec
         for (int i = 0; i < 6; ++i)
             l.buttons[static_cast<std::size_t>(i)] = around({s.x + (static_cast<float>(i) + 0.5f) * pitch, rowCentre}, b, b);
         float rowBottom = rowCentre - b / 2;
-        labelCentre = {s.x + s.w / 2, rowBottom - kRowToLabel - kLabel[1] / 2};
-        barCentre = {labelCentre.x, labelCentre.y - kLabel[1] / 2 - kLabelGap - kBar / 2};
+        labelCentre = {s.x + s.w / 2, rowBottom - kRowToLabel - labelH / 2};
+        barCentre = {labelCentre.x, labelCentre.y - labelH / 2 - kLabelGap - kBar / 2};
     }
-    l.label = around(labelCentre, labelW, kLabel[1]);
+    l.label = around(labelCentre, labelW, labelH);
     l.bar = around(barCentre, labelW, kBar);
 
     float bandBottom = std::min(l.bar.y, l.buttons[0].y) - kEdge;
@@ -92,6 +96,7 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
         };
         for (std::size_t i = 0; i < buttons.size(); ++i) put(buttons[i], layout_.buttons[i]);
         put(label, layout_.label);
+        if (auto* text = dynamic_cast<Text*>(label)) text->fontSize = layout_.labelFontSize;
         put(bar, layout_.bar);
         if (panelHome_.size() != panels.size()) {
             panelHome_.clear();
@@ -101,6 +106,7 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             if (panels[i]) panels[i]->anchoredPosition = panelHome_[i] + layout_.panelOffset;
         cameraPending_ = true;
     }
+    if (camera && camera->worldHeight != lastWorldHeight_) cameraPending_ = true;
     if (cameraPending_ && camera) {
         // Not during a shake: it returns the camera to where it started.
         auto* shake = camera->object().get<ShakeObjectBehaviour>();
@@ -116,6 +122,7 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
         Vec2 now = offset(layout_, camera->worldHeight), authored = offset(reference, referenceWorldHeight);
         Vec3 p = camera->object().position();
         camera->object().setPosition({authored.x - now.x, authored.y - now.y, p.z});
+        lastWorldHeight_ = camera->worldHeight;
         cameraPending_ = false;
     }
 }

@@ -22,6 +22,7 @@ struct LevelScreenLayout {
     bool oneRow = false;      // buttons, label and bar share the top row (wide shapes)
     std::array<Rect, 6> buttons;
     Rect label, bar;
+    float labelFontSize = 64; // canvas units; never under 16 density-independent pixels
     Rect freeArea;            // for the figure: below the top band, above the banner strip
     Vec2 panelOffset;         // add to a centre-anchored panel's position to centre it in the safe area
 };
@@ -29,6 +30,8 @@ struct LevelScreenLayout {
 // Sizes in canvas units at the reference shape.
 inline constexpr float kTopButton = 150;
 inline constexpr float kMinTouchDp = 48;
+inline constexpr float kMinTextDp = 16;
+inline constexpr float kLabelFont = 64;
 inline constexpr float kBannerStrip = 160;
 
 LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, Vec2 reference = {1080, 1920});
@@ -37,8 +40,8 @@ LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, Vec
 // anchored to the canvas's lower left, offsets the panels, and moves the camera so the figure
 // keeps the place in the free area it was authored for at the reference shape (there the camera
 // stays at the origin; figures are authored centred in that free area). Runs
-// each frame but changes things only when the screen's shape or traits changed; the camera
-// waits while a shake is running so the shake comes back to the right place.
+// each frame but changes things only when the screen's shape, its traits or the camera's height
+// changed; the camera waits while a shake is running so the shake comes back to the right place.
 class LevelScreenLayoutBehaviour : public Behaviour {
 public:
     std::array<UiElement*, 6> buttons{};
@@ -48,7 +51,8 @@ public:
     Camera* camera = nullptr;
     float referenceWorldHeight = 10;  // the camera's height at the reference shape
 
-    void start() override { apply(true); }
+    // At once when the scene is built, so its first frame is drawn laid out, then every frame.
+    void awake() override { apply(true); }
     void update() override { apply(false); }
     const LevelScreenLayout& current() const { return layout_; }
 
@@ -57,6 +61,7 @@ private:
     Vec2 lastScreen_{-1, -1};
     ScreenTraits lastTraits_;
     bool cameraPending_ = true;
+    float lastWorldHeight_ = -1;  // the camera fit may change it after the layout ran
     std::vector<Vec2> panelHome_;
     LevelScreenLayout layout_;
 };

@@ -55,6 +55,8 @@ TEST(ScreenLayout, EveryShapeKeepsControlsInsideTheSafeAreaApartAndLargeEnoughTo
             for (std::size_t j = i + 1; j < controls.size(); ++j) EXPECT_FALSE(overlap(controls[i], controls[j])) << i << " and " << j;
         }
         for (const Rect& b : l.buttons) EXPECT_GE(b.w * l.scale / shape.traits.pixelsPerDp, kMinTouchDp - 0.01f);
+        EXPECT_GE(l.labelFontSize * l.scale / shape.traits.pixelsPerDp, kMinTextDp - 0.01f);
+        EXPECT_GE(l.label.h, l.labelFontSize);
         // The buttons reach both ends of the top edge, not one corner.
         EXPECT_LT(l.buttons[0].x - l.safe.x, l.buttons[0].w);
         EXPECT_LT(l.safe.x + l.safe.w - (l.buttons[5].x + l.buttons[5].w), l.buttons[5].w);

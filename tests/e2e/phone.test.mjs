@@ -204,4 +204,97 @@ describe("phone", () => {
       copy.close();
     }
   });
+
+  // A page of the given shape with the browser reporting these safe-area insets (CSS pixels).
+  async function openShape(url, { width, height, scale, insets, reducedMotion = "no-preference" }) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: scale > 1, reducedMotion });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    const cdp = await context.newCDPSession(page);
+    if (insets) await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    await page.goto(url);
+    await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
+    const s = await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0 && x.controls.length >= 6, "the level scene", 15000);
+    return { context, page, cdp, errors, s };
+  }
+
+  const shapes = [
+    { name: "phone-landscape", width: 844, height: 390, scale: 3, insets: { top: 0, left: 47, bottom: 21, right: 47 } },
+    { name: "wide-desktop", width: 1920, height: 1080, scale: 1, insets: { top: 30, left: 0, bottom: 0, right: 20 } },
+    { name: "tablet", width: 820, height: 1180, scale: 2, insets: { top: 24, left: 0, bottom: 20, right: 0 } },
+    { name: "tall-phone", width: 390, height: 844, scale: 3, insets: { top: 47, left: 0, bottom: 34, right: 0 } },
+  ];
+  for (const shape of shapes) {
+    test(`${shape.name}: every control inside the viewport and the safe area, none overlapping, large enough to touch`, async () => {
+      const server = await startServer(site);
+      try {
+        const { context, page, errors, s } = await openShape(server.url, shape);
+        const { top, left, bottom, right } = shape.insets;
+        assert.deepEqual(s.safeInsets.map(Math.round), [left, right, top, bottom], "the insets reach the game");
+        const safe = { x0: left, y0: top, x1: shape.width - right, y1: shape.height - bottom };
+        const e = 0.5;  // rounding of device pixels
+        for (const c of s.controls) {
+          const [x, y, w, h] = c.rect;
+          assert.ok(x >= safe.x0 - e && y >= safe.y0 - e && x + w <= safe.x1 + e && y + h <= safe.y1 + e,
+                    `${c.name} ${JSON.stringify(c.rect)} inside ${JSON.stringify(safe)}`);
+          assert.ok(w >= 48 - e && h >= 48 - e, `${c.name} is at least 48 CSS pixels (${w} x ${h})`);
+        }
+        for (let i = 0; i < s.controls.length; i++)
+          for (let j = i + 1; j < s.controls.length; j++) {
+            const [a, b] = [s.controls[i].rect, s.controls[j].rect];
+            const apart = a[0] + a[2] <= b[0] + e || b[0] + b[2] <= a[0] + e || a[1] + a[3] <= b[1] + e || b[1] + b[3] <= a[1] + e;
+            assert.ok(apart, `${s.controls[i].name} and ${s.controls[j].name} overlap`);
+          }
+        // Along the whole top edge, not crowded in a corner.
+        const xs = s.controls.filter((c) => c.name.startsWith("uis")).map((c) => c.rect[0]);
+        assert.ok(Math.min(...xs) - safe.x0 < 80 && safe.x1 - (Math.max(...xs) + 48) > -e && safe.x1 - Math.max(...xs) < 200,
+                  `top buttons span the width: ${xs.map(Math.round)}`);
+        // The figure lies on screen, clear of the controls.
+        const pts = s.tubes.flatMap((t) => t.points);
+        for (const [x, y] of pts) assert.ok(x > safe.x0 && x < safe.x1 && y > safe.y0 && y < safe.y1, `figure point ${x}, ${y} on screen`);
+        if (out) await page.screenshot({ path: join(out, `phone-${shape.name}.png`) });
+        assert.deepEqual(errors, []);
+        await context.close();
+      } finally {
+        server.server.close();
+      }
+    });
+  }
+
+  test("the reduced-motion preference softens the failure shake", async () => {
+    const server = await startServer(site);
+    try {
+      const largestShake = async (reducedMotion) => {
+        const { context, page, cdp, errors, s } = await openShape(server.url, { width: 390, height: 844, scale: 2, reducedMotion });
+        assert.equal(s.reducedMotion, reducedMotion === "reduce");
+        const rest = s.camera;
+        const first = s.tubes[s.hint[0].tube].points.slice();
+        if (s.hint[0].comingFromOne) first.reverse();
+        const half = densify(first.slice(0, Math.ceil(first.length / 2)));
+        await touch(cdp, "touchStart", [half[0]]);
+        await nextFrame(page);
+        await drag(page, cdp, half.slice(1));
+        await touch(cdp, "touchEnd", []);  // lifted early: the stroke fails and the camera shakes
+        let largest = 0;
+        const end = Date.now() + 1500;
+        while (Date.now() < end) {
+          const x = await snapshot(page);
+          largest = Math.max(largest, Math.hypot(x.camera[0] - rest[0], x.camera[1] - rest[1]));
+          await nextFrame(page);
+        }
+        await waitFor(page, (x) => x.tubes.some((t) => t.material === "red") || x.tubes.every((t) => t.to - t.from < 0.02),
+                      "the failure shown", 2000);
+        assert.deepEqual(errors, []);
+        await context.close();
+        return largest;
+      };
+      const normal = await largestShake("no-preference");
+      const soft = await largestShake("reduce");
+      assert.ok(normal > 0.02, `the usual shake moves the camera (${normal})`);
+      assert.ok(soft > 0 && soft <= normal * 0.5, `reduced motion shakes gently: ${soft} against ${normal}`);
+    } finally {
+      server.server.close();
+    }
+  });
 });
