@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,9 +17,17 @@
 #include "runtime/device/HeadlessHaptics.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
+#include "ads/AdmobCollapsableBanner.h"
+#include "ads/GoogleAdMobController.h"
+#include "ads/MaxAdsManager.h"
+#include "app/AdPreview.h"
+#include "ads/RewardedAdsController.h"
+#include "runtime/sdk/AdOverlay.h"
 #include "runtime/sdk/AnalyticsStandIns.h"
+#include "runtime/sdk/DirectAdsStandIn.h"
 #include "runtime/sdk/CompanionStandIn.h"
 #include "runtime/sdk/EventSink.h"
+#include "runtime/sdk/MediationAdsStandIn.h"
 #include "runtime/sdk/RemoteConfigStandIn.h"
 #include "services/AnalyticsManager.h"
 #include "services/PrefListner.h"
@@ -29,6 +38,9 @@
 #endif
 #ifndef QS_BUILD_SETTINGS
 #define QS_BUILD_SETTINGS "content/build_settings.json"
+#endif
+#ifndef QS_REMOTE_DOCUMENT
+#define QS_REMOTE_DOCUMENT "content/remote_config.json"
 #endif
 
 namespace qs {
@@ -59,6 +71,47 @@ std::string settingText(const nlohmann::json& settings, const char* key) {
     return it != settings.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A text setting inside a group that must match a form; anything else is logged and read as empty,
+// so a wrong identifier shows up at start-up instead of as adverts that never load.
+std::string formSetting(const nlohmann::json& settings, const char* group, const char* key, std::size_t length,
+                        bool (*allowed)(char), const char* form, Engine& engine) {
+    auto g = settings.find(group);
+    std::string value = g != settings.end() && g->is_object() ? settingText(*g, key) : std::string();
+    bool ok = value.size() == length;
+    for (char c : value) ok = ok && allowed(c);
+    if (ok) return value;
+    engine.log(std::string("build settings: ") + group + "." + key + " is not " + form + "; using none");
+    return {};
+}
+
+bool keyChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool lowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// The direct network's ad-unit form: its fixed application prefix, a 16-digit publisher number,
+// "/" and a 10-digit unit number.
+constexpr const char* kDirectUnitPrefix = "direct-app-pub-";
+
+bool allDigits(const std::string& s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string directUnitSetting(const nlohmann::json& settings, const char* key, Engine& engine) {
+    auto g = settings.find("direct");
+    std::string value = g != settings.end() && g->is_object() ? settingText(*g, key) : std::string();
+    const std::string prefix = kDirectUnitPrefix;
+    bool ok = value.size() == prefix.size() + 16 + 1 + 10 && value.compare(0, prefix.size(), prefix) == 0 &&
+              allDigits(value.substr(prefix.size(), 16)) && value[prefix.size() + 16] == '/' &&
+              allDigits(value.substr(prefix.size() + 17));
+    if (ok) return value;
+    engine.log(std::string("build settings: direct.") + key + " is not " + prefix +
+               "<16 digits>/<10 digits>; using none");
+    return {};
+}
+
 }  // namespace
 
 struct Game::Impl {
@@ -75,6 +128,9 @@ struct Game::Impl {
     std::unique_ptr<GameAnalyticsStandIn> gameAnalytics;
     std::unique_ptr<AppMetricsStandIn> appMetrics;
     std::unique_ptr<AttributionStandIn> attribution;
+    std::unique_ptr<MediationAdsStandIn> mediation;
+    std::unique_ptr<DirectAdsStandIn> direct;
+    Weak<AdmobCollapsableBanner> collapsible;
     AbsentCompanionBridge companion;
 };
 
@@ -118,6 +174,14 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
     engine_.provide<AppMetricsService>(impl_->appMetrics.get());
     engine_.provide<AttributionService>(impl_->attribution.get());
     engine_.provide<CompanionBridge>(&impl_->companion);
+    MediationAdsSettings ads;
+    ads.seed = options_.seed;
+    impl_->mediation = std::make_unique<MediationAdsStandIn>(engine_, *impl_->sink, ads);
+    engine_.provide<MediationAds>(impl_->mediation.get());
+    DirectAdsSettings direct;
+    direct.seed = options_.seed + 1;
+    impl_->direct = std::make_unique<DirectAdsStandIn>(engine_, *impl_->sink, direct);
+    engine_.provide<DirectAds>(impl_->direct.get());
 }
 
 Game::~Game() = default;
@@ -135,6 +199,53 @@ void Game::start() {
             o.add<firebasecall>();
         else
             o.add<AnalyticsManager>();
+    }
+    // The ad managers, with the build's SDK key and ad units; the overlay they show adverts on
+    // exists before the first scene, above every canvas of it.
+    AdOverlay::in(engine_);
+    {
+        SceneObject& o = engine_.create("MaxAdsManager");
+        engine_.makePersistent(o);
+        MaxAdsManager& max = o.add<MaxAdsManager>();
+        const char* hex = "16 lowercase hexadecimal digits";
+        max.MaxSdkKey = formSetting(settings, "mediation", "sdkKey", 86, keyChar, "86 letters, digits or _", engine_);
+        max.InterstitialAdUnitId = formSetting(settings, "mediation", "interstitialAdUnitId", 16, lowerHex, hex, engine_);
+        max.RewardedAdUnitId = formSetting(settings, "mediation", "rewardedAdUnitId", 16, lowerHex, hex, engine_);
+        max.AppOpenAdUnitId = formSetting(settings, "mediation", "appOpenAdUnitId", 16, lowerHex, hex, engine_);
+        max.BannerAdUnitId = formSetting(settings, "mediation", "bannerAdUnitId", 16, lowerHex, hex, engine_);
+        o.add<RewardedAdsController>();
+        AnalyticsManager::interPlacementName = &MaxAdsManager::ad_placement_name_inter;
+        AnalyticsManager::rewardedPlacementName = &MaxAdsManager::ad_placement_name_rwd;
+    }
+    {
+        SceneObject& o = engine_.create("GoogleAdMobController");
+        engine_.makePersistent(o);
+        GoogleAdMobController& direct = o.add<GoogleAdMobController>();
+        direct.bannerID = directUnitSetting(settings, "bannerId", engine_);
+        direct.rectbannerID = directUnitSetting(settings, "rectBannerId", engine_);
+        direct.interstitialID = directUnitSetting(settings, "interstitialId", engine_);
+        direct.rewardAdUnitId = directUnitSetting(settings, "rewardedId", engine_);
+        AdmobCollapsableBanner::bannerID = directUnitSetting(settings, "collapsibleBannerId", engine_);
+        SceneObject& c = engine_.create("AdmobCollapsableBanner");
+        engine_.makePersistent(c);
+        impl_->collapsible = c.add<AdmobCollapsableBanner>().weak<AdmobCollapsableBanner>();
+    }
+    if (options_.collapsibleBanner) {
+        // Nothing in the game asks for the collapsible banner; this option does, at every level.
+        engine_.onSceneLoaded([this](const std::string& name, int) {
+            if (name != "level") return;
+            if (AdmobCollapsableBanner* c = impl_->collapsible.get()) c->RequestBanner();
+        });
+    }
+    if (!options_.adPreview.empty()) {
+        if (AdPreview::known(options_.adPreview)) {
+            SceneObject& o = engine_.create("AdPreview");
+            engine_.makePersistent(o);
+            o.add<AdPreview>(options_.adPreview);
+        } else {
+            engine_.log("ad preview: no advert format \"" + options_.adPreview +
+                        "\" (interstitial, rewarded, appopen, banner, collapsible or collapsed)");
+        }
     }
     LevelFolder folder = loadLevelFolder(options_.levelsDir);
     for (const LevelError& e : folder.errors) {
@@ -177,6 +288,52 @@ int Game::levelCount() const { return static_cast<int>(impl_->levels.size()); }
 
 void Game::onServiceEvent(ServiceListener listener) { impl_->listeners.push_back(std::move(listener)); }
 
-bool Game::advert(const std::string&) { return false; }
+bool Game::advert(const std::string& action) {
+    // The full-screen advert on screen comes first; "paid" falls back to a visible banner.
+    if (impl_->direct->showing()) return impl_->direct->act(action);
+    return impl_->mediation->act(action) || impl_->direct->act(action);
+}
+
+bool Game::adOperation(const std::string& target, const std::string& operation, const std::string& argument) {
+    using Op = std::function<void(const std::string&)>;
+    if (target == "direct") {
+        GoogleAdMobController* c = GoogleAdMobController::instance.get();
+        if (!c) return false;
+        const std::map<std::string, Op> ops = {
+            {"RequestBannerAd", [c](const std::string&) { c->RequestBannerAd(); }},
+            {"ShowBanner", [c](const std::string&) { c->ShowBanner(); }},
+            {"DestroyBannerAd", [c](const std::string&) { c->DestroyBannerAd(); }},
+            {"RequestRectBannerAd", [c](const std::string&) { c->RequestRectBannerAd(); }},
+            {"DestroyRectBannerAd", [c](const std::string&) { c->DestroyRectBannerAd(); }},
+            {"RequestAndLoadInterstitialAd", [c](const std::string&) { c->RequestAndLoadInterstitialAd(); }},
+            {"ShowInterstitialAd", [c](const std::string& p) { c->ShowInterstitialAd(p); }},
+            {"DestroyInterstitialAd", [c](const std::string&) { c->DestroyInterstitialAd(); }},
+            {"RequestAndLoadRewardedAd", [c](const std::string&) { c->RequestAndLoadRewardedAd(); }},
+            {"ShowRewardAd", [c](const std::string& p) { c->ShowRewardAd(p); }},
+            {"OpenAdInspector", [c](const std::string&) { c->OpenAdInspector(); }},
+        };
+        auto it = ops.find(operation);
+        if (it == ops.end()) return false;
+        it->second(argument);
+        return true;
+    }
+    if (target == "collapsible") {
+        AdmobCollapsableBanner* c = impl_->collapsible.get();
+        if (!c) return false;
+        if (operation == "RequestBanner" && argument.empty()) c->RequestBanner();
+        else if (operation == "HideBanner" && argument.empty()) c->HideBanner();
+        else if (operation == "DestroyBannerView" && (argument == "true" || argument == "false"))
+            c->DestroyBannerView(argument == "true");
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+DirectAdsStandIn& Game::directAds() { return *impl_->direct; }
+
+std::string Game::shippedRemoteDocument() { return QS_REMOTE_DOCUMENT; }
+
+MediationAdsStandIn& Game::mediationAds() { return *impl_->mediation; }
 
 }  // namespace qs

@@ -16,15 +16,23 @@ class Prefs;
 class Device;
 class Haptics;
 class Tube;
+class MediationAdsStandIn;
+class DirectAdsStandIn;
 struct LevelData;
 
 struct GameOptions {
     std::string dataDir;    // preference store and service logs; empty: the user's data folder
     std::string levelsDir;  // level files; empty: the shipped content/levels
-    std::string remoteFile;  // the remote configuration the stand-in serves; empty: none
+    // The remote configuration the stand-in serves; empty: none. The windows serve the document
+    // shipped with the game (shippedRemoteDocument()).
+    std::string remoteFile;
     bool remoteOffline = false;
     std::string buildSettings;  // the build's settings file; empty: the shipped one
     std::uint64_t seed = 1;
+    // An advert to put on screen as soon as it can be shown (see app/AdPreview.h); empty: none.
+    std::string adPreview;
+    // Asks for the direct network's collapsible banner at every level set-up.
+    bool collapsibleBanner = false;
     // Services a backend provides; null ones get the runtime's headless implementations.
     Prefs* prefs = nullptr;
     Device* device = nullptr;
@@ -53,6 +61,15 @@ public:
     // Acts on the advert on screen as a player would: "reward", "close", "fail" or "paid".
     // False when no advert is showing.
     bool advert(const std::string& action);
+    // The stand-in of the mediation ad SDK, for tests and tools that script its loads.
+    MediationAdsStandIn& mediationAds();
+    DirectAdsStandIn& directAds();
+    // Calls an operation of the direct ad-network controller ("direct") or of the collapsible
+    // banner ("collapsible") by name, with its one argument if it takes one (a placement, or
+    // true / false). False for an unknown operation or argument.
+    bool adOperation(const std::string& target, const std::string& operation, const std::string& argument);
+    // The remote document shipped with the game, as the desktop build finds it.
+    static std::string shippedRemoteDocument();
 
     // The log line of the last failure to start (no levels found, ...), empty when all is well.
     const std::string& error() const { return error_; }

@@ -1,5 +1,5 @@
-// The whole per-frame cost of the puzzle board while a finger drags along one tube of a 40-tube
-// figure: one engine frame of the level scene (marker, projector, stroke controller with its
+// The whole per-frame cost of the puzzle board while a finger drags along one tube of a figure of
+// 40, 200 or 1,000 tubes: one engine frame of the level scene (marker, projector, stroke controller with its
 // pointer-over-UI test, probe sweep, junction rules, drawing controller with its two length
 // measures, clip change and progress report, pencil) plus the mesh update of the drawn tube,
 // as the renderer asks for it. The finger stays in the first half of the tube so it never
@@ -11,8 +11,10 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "board/DrawTubeOnDemand.h"
+#include "board/cloesethit.h"
 #include "content/LevelData.h"
 #include "content/LevelScene.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
@@ -20,19 +22,23 @@
 namespace qs {
 namespace {
 
-// Eight rows of four gently curved tubes and a connector up to the next row: one 40-tube
-// chain, each tube's end meeting the next one's start.
-LevelData serpentine() {
+// Rows of gently curved tubes, each row ended by a connector up to the next: one chain of
+// `count` tubes, each tube's end meeting the next one's start. Tubes keep the same size at
+// every count (40 is eight rows of four), so a bigger figure is a wider and taller one and the
+// finger meets as many tubes as it does on a small figure.
+LevelData serpentine(int count) {
     LevelData d;
     d.file = "bench.json";
-    Vec3 at{-2, -3.8f, 0};
-    for (int row = 0; row < 8; ++row) {
+    const int across = count <= 40 ? 4 : static_cast<int>(std::sqrt(static_cast<double>(count)) / 1.5);
+    const int rows = (count + across) / (across + 1);
+    Vec3 at{-0.5f * static_cast<float>(across), -0.5f * static_cast<float>(rows) + 0.2f, 0};
+    for (int row = 0; static_cast<int>(d.tubes.size()) < count; ++row) {
         float dir = row % 2 == 0 ? 1.0f : -1.0f;
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c <= across && static_cast<int>(d.tubes.size()) < count; ++c) {
             TubeData t;
             t.kind = SplineKind::CatmullRom;
-            Vec3 to = c < 4 ? at + Vec3{dir, 0, 0} : at + Vec3{0, 1, 0};
-            Vec3 mid = (at + to) * 0.5f + (c < 4 ? Vec3{0, 0.15f, 0} : Vec3{0.15f * dir, 0, 0});
+            Vec3 to = c < across ? at + Vec3{dir, 0, 0} : at + Vec3{0, 1, 0};
+            Vec3 mid = (at + to) * 0.5f + (c < across ? Vec3{0, 0.15f, 0} : Vec3{0.15f * dir, 0, 0});
             t.points = {at, mid, to};
             d.tubes.push_back(t);
             at = to;
@@ -45,13 +51,21 @@ LevelData serpentine() {
     return d;
 }
 
+// A tube in the middle of the figure: a horizontal one of the middle row.
+std::size_t middleTube(int count) {
+    const int across = count <= 40 ? 4 : static_cast<int>(std::sqrt(static_cast<double>(count)) / 1.5);
+    const int rows = (count + across) / (across + 1);
+    return static_cast<std::size_t>((rows / 2) * (across + 1) + across / 2);
+}
+
 void BM_BoardDragFrame(benchmark::State& state) {
     Engine engine;
     HeadlessBackend backend(engine);
-    LevelData data = serpentine();
+    const int count = static_cast<int>(state.range(0));
+    LevelData data = serpentine(count);
     LevelSceneParts scene = buildLevelScene(engine, data);
     backend.step();
-    Tube& tube = *scene.figure.tubes[17];
+    Tube& tube = *scene.figure.tubes[middleTube(count)];
     Camera& cam = *scene.camera;
     backend.press(cam.worldToScreen(tube.worldPosition(0.05)));
     backend.run(4);  // the tube is chosen and its direction fixed
@@ -74,25 +88,53 @@ void BM_BoardDragFrame(benchmark::State& state) {
     state.counters["triangles"] = benchmark::Counter(static_cast<double>(triangles) / state.iterations());
     state.counters["mesh_builds"] = tube.meshBuilds();
 }
-BENCHMARK(BM_BoardDragFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardDragFrame)->Arg(40)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same frame with nobody touching the screen: what the board costs at rest.
 void BM_BoardIdleFrame(benchmark::State& state) {
     Engine engine;
     HeadlessBackend backend(engine);
-    LevelData data = serpentine();
+    LevelData data = serpentine(static_cast<int>(state.range(0)));
     buildLevelScene(engine, data);
     backend.step();
     for (auto _ : state) backend.step();
 }
-BENCHMARK(BM_BoardIdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardIdleFrame)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A reload of the level scene, as the next button, a restart or a skip does it, up to the
+// point where the player can draw: the old scene is destroyed and the figure built afresh, one
+// frame runs (the old objects are freed, the new ones start), every tube's mesh is made as the
+// first drawn frame asks for it, and the probe's first sweep finds the tube under the finger.
+void BM_LevelReload(benchmark::State& state) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    const int count = static_cast<int>(state.range(0));
+    LevelData data = serpentine(count);
+    LevelSceneParts scene;
+    engine.registerScene("level", 0, [&](Engine& e) { scene = buildLevelScene(e, data); });
+    engine.loadScene("level");
+    backend.step();
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        engine.loadScene("level");
+        backend.step();
+        for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
+        Tube& under = *scene.figure.tubes[middleTube(count)];
+        Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
+        hits += sphereCastAll(engine, ray, scene.figure.probe->radius).size();
+    }
+    if (hits == 0) state.SkipWithError("the probe found no tube");
+    if (scene.figure.tubes.size() != static_cast<std::size_t>(count))
+        state.SkipWithError("the reload did not build the whole figure");
+}
+BENCHMARK(BM_LevelReload)->Arg(40)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One pointer-over-UI test in the same scene; the stroke and drawing controllers each make one
 // per frame, so this shows how much of the drag frame the engine's UI hit test takes.
 void BM_PointerOverUiInLevelScene(benchmark::State& state) {
     Engine engine;
     HeadlessBackend backend(engine);
-    LevelData data = serpentine();
+    LevelData data = serpentine(40);
     buildLevelScene(engine, data);
     backend.step();
     backend.press({540, 900});

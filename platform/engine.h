@@ -72,7 +72,10 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void update() {}
+    // Per-frame work. A behaviour that does not override it is dropped from the engine's update
+    // list after its first frame, so the frame visits only behaviours that update. (Overrides
+    // must not call Behaviour::update() itself.)
+    virtual void update() { updates_ = false; }
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onDestroy() {}
 
@@ -133,6 +136,7 @@ private:
     bool started_ = false;
     bool enabledState_ = false;  // last reported onEnable/onDisable state
     bool startQueued_ = false;
+    bool updates_ = true;  // false once the base update() ran: nothing to do per frame
     std::uint64_t order_ = 0;  // creation order
 };
 
@@ -161,9 +165,12 @@ public:
     SceneObject* find(const std::string& name);
 
     Vec3 localPosition() const { return local_; }
-    void setLocalPosition(Vec3 p) { local_ = p; }
-    Vec3 position() const;  // world position
+    void setLocalPosition(Vec3 p);
+    Vec3 position() const;  // world position, cached until this object or a parent moves
     void setPosition(Vec3 world);
+    // Asks (+1) or stops asking (-1) that moves of this object, or of any of its parents, be
+    // counted in Engine::watchedMoves(); spatial indexes watch the objects they hold.
+    void watchMoves(int delta);
 
     template <class T, class... Args>
     T& add(Args&&... args) {
@@ -235,7 +242,14 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    void invalidateWorld();
+
     Vec3 local_{};
+    // A valid cache implies a valid cache on every ancestor, so invalidation stops at the first
+    // object whose cache is already stale.
+    mutable Vec3 world_{};
+    mutable bool worldValid_ = false;
+    int moveWatchers_ = 0;  // watchers on this object and its descendants
     std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 
@@ -354,6 +368,14 @@ public:
     // The app goes to (true) or returns from (false) the background.
     void applicationPause(bool paused);
     bool inFrame() const { return inFrame_; }
+    // How long the backend may wait before the next frame when no input comes: 0 when the next
+    // frame has work whatever happens (starts pending, a routine waiting a frame or a condition,
+    // a scene load), otherwise the seconds until the earliest delayed call, process timer or
+    // timed wait is due (infinity when nothing is scheduled). Updates and visible changes are
+    // the backend's to judge: it compares what it would draw.
+    double secondsUntilDue() const;
+    // Counts moves of watched objects (SceneObject::watchMoves).
+    std::uint64_t watchedMoves() const { return watchedMoves_; }
 
     // --- scheduling without a behaviour ---
     // A timer that belongs to the process and survives scene loads (delayed-call phase).
@@ -468,6 +490,7 @@ private:
     Vec2 screen_{1080, 1920};
     ScreenTraits traits_;
     bool inFrame_ = false;
+    std::uint64_t watchedMoves_ = 0;
     std::string activeScene_;
     int activeIndex_ = -1;
     Prefs* prefs_ = nullptr;

@@ -48,11 +48,13 @@ public:
 
 private:
     friend struct ColliderRegistry;
+    bool stale() const;
     void refreshIfStale();
-    void leaveRegistry();
+    void leaveRegistry(bool unwatch);
 
     std::uint64_t serial_;
     ColliderRegistry* registry_ = nullptr;
+    std::size_t slot_ = 0;  // index in the registry's list
     std::vector<Capsule> capsules_;
     Vec3 boundCenter_{};
     float boundRadius_ = 0;

@@ -49,6 +49,8 @@ public:
     void setClosed(bool c);
     // Counts changes, so dependents (meshes, colliders) know when to rebuild.
     std::uint64_t version() const { return version_; }
+    // Counts shape changes of every spline in the process (a change signal, nothing more).
+    static std::uint64_t shapeEdits();
 
     // --- measures ---
     double length() const;
@@ -75,15 +77,18 @@ public:
     // Polyline approximation whose distance from the curve is at most `tolerance`.
     std::vector<Vec3> polyline(float tolerance) const;
 
-    const SplineCache& cache() const;  // for the runtime; builds on demand
+    // For the runtime; builds on demand. Copies share the tables until one of them changes.
+    const SplineCache& cache() const;
 
 private:
+    struct SharedCache;
+    void changed();
+
     std::vector<Vec3> points_;
     SplineKind kind_ = SplineKind::CatmullRom;
     bool closed_ = false;
     std::uint64_t version_ = 1;
-    mutable std::unique_ptr<SplineCache> cache_;
-    mutable std::uint64_t cacheVersion_ = 0;
+    mutable std::shared_ptr<SharedCache> cache_;
 };
 
 struct Mesh {

@@ -3,23 +3,28 @@
 //   2. page load to the first drawn frame in headless Chromium, as a ratio to the empty WebGL page
 //      built the same way, both loaded alternately in the same run (median of each);
 //   3. per-frame costs while a finger draws the first figure: the frame interval, the game's own
-//      CPU time per frame (the engine's frame) and the renderer's CPU time per frame.
+//      CPU time per frame (the engine's frame) and the renderer's CPU time per frame;
+//   4. idle: the CPU time the whole browser (every process it started) spends over 10 s on the
+//      game's level screen (stored level 3: the tutorial's hand never rests) with nothing touched, against the same for the empty WebGL page, a
+//      fresh browser for each, alternately (median of each), and how many frames the game drew.
 //
-//   node scripts/measure-web.mjs [--runs N] [--json FILE]
-import { readFileSync, statSync, writeFileSync } from "node:fs";
+//   node scripts/measure-web.mjs [--runs N] [--idle-runs N] [--web DIR] [--json FILE]
+import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { ensurePackages } from "../tests/e2e/packages.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const web = join(root, "build/web");
 const args = process.argv.slice(2);
 const opt = (name, dflt) => {
   const i = args.indexOf(name);
   return i >= 0 && i + 1 < args.length ? args[i + 1] : dflt;
 };
-const runs = Math.max(1, Number(opt("--runs", 7)));
+// --web names another build's folder (with site/ and baseline/), to compare two builds.
+const web = resolve(opt("--web", join(root, "build/web")));
+const runs = Math.max(1, Number(opt("--runs", 5)));
+const idleRuns = Math.max(1, Number(opt("--idle-runs", 3)));
 const jsonOut = opt("--json", "");
 
 if (!ensurePackages()) process.exit(1);
@@ -65,7 +70,7 @@ for (let i = 0; i < runs; i++) {
 }
 const ratio = median(game) / median(empty);
 console.log(`Load to first drawn frame, median of ${runs} (fresh context each, gzip over loopback):`);
-console.log(`  empty WebGL page ${median(empty).toFixed(1)} ms, game ${median(game).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal < 2)`);
+console.log(`  empty WebGL page ${median(empty).toFixed(1)} ms, game ${median(game).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal <= 1.5)`);
 
 // --- 3. per-frame costs while drawing ---
 const phone = await openPhone(browser, url + "site/index.html", { scale: 3 });
@@ -92,9 +97,69 @@ console.log(`  idle, for comparison: frame interval ${idle.frameInterval.toFixed
             `renderer CPU ${idle.drawCpu.toFixed(3)} ms`);
 await phone.context.close();
 await browser.close();
+
+// --- 4. idle CPU, game vs empty WebGL page ---
+// CPU seconds (user + system) of everything a process started (not the process itself), from
+// /proc: for this script, the one browser running at the time.
+function descendantsCpuSeconds(rootPid) {
+  const parent = new Map();
+  const ticks = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^[0-9]+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parent.set(Number(name), Number(fields[1]));
+      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch {}
+  }
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = parent.get(pid) ?? 0; p > 1; p = parent.get(p) ?? 0) {
+      if (p === rootPid) {
+        sum += t;
+        break;
+      }
+    }
+  }
+  return sum / 100; // USER_HZ
+}
+const idleSeconds = 10;
+async function idleCpu(page) {
+  const b = await launch(exe);
+  // A stored level past the tutorial, whose hand demonstrates the stroke without end.
+  const context = await b.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await context.addInitScript(() => localStorage.setItem("quillstroke/level", "3"));
+  const phone = { context, page: await context.newPage() };
+  await phone.page.goto(url + page);
+  await phone.page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
+  const isGame = page.startsWith("site/");
+  if (isGame) await waitFor(phone.page, (x) => x.scene === "level", "the level scene", 15000);
+  await phone.page.waitForTimeout(3000); // start-up settles
+  const before = descendantsCpuSeconds(process.pid);
+  const drawnBefore = isGame ? (await snapshot(phone.page)).stats.framesDrawn : 0;
+  await new Promise((r) => setTimeout(r, idleSeconds * 1000));
+  const cpu = descendantsCpuSeconds(process.pid) - before;
+  const drawn = isGame ? (await snapshot(phone.page)).stats.framesDrawn - drawnBefore : 0;
+  await phone.context.close();
+  await b.close();
+  return { cpu, drawn };
+}
+const idleGame = [], idleEmpty = [], idleDrawn = [];
+for (let i = 0; i < idleRuns; i++) {
+  idleEmpty.push((await idleCpu("baseline/empty.html")).cpu);
+  const g = await idleCpu("site/index.html");
+  idleGame.push(g.cpu);
+  idleDrawn.push(g.drawn);
+}
+const idleRatio = median(idleGame) / median(idleEmpty);
+console.log(`Idle for ${idleSeconds} s on the level screen, whole browser CPU, median of ${idleRuns} (fresh browser each):`);
+console.log(`  empty WebGL page ${median(idleEmpty).toFixed(2)} CPU-s, game ${median(idleGame).toFixed(2)} CPU-s, ` +
+            `ratio ${idleRatio.toFixed(2)} (goal <= 1.2); game frames drawn while idle: ${idleDrawn.join(", ")}`);
 server.close();
 
 if (jsonOut) {
-  writeFileSync(jsonOut, JSON.stringify({ sizes, total, load: { game, empty, ratio }, perFrame, idle }, null, 2));
+  const idleCpuFigures = { game: idleGame, empty: idleEmpty, ratio: idleRatio, drawn: idleDrawn };
+  writeFileSync(jsonOut, JSON.stringify({ sizes, total, load: { game, empty, ratio }, perFrame, idle, idleCpu: idleCpuFigures }, null, 2));
   console.log(`written ${jsonOut}`);
 }

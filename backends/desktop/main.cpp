@@ -2,6 +2,7 @@
 //
 //   quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]
 //               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]
+//               [--ad-preview interstitial|rewarded|appopen|banner|collapsible|collapsed] [--collapsible-banner]
 //
 // --frames runs N frames at a fixed frame time (1/60 s unless --dt says otherwise) and quits;
 // with --screenshot the last frame is saved as a PNG first. --demo shows the renderer's own demo
@@ -10,6 +11,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,9 +24,9 @@
 #include "backends/desktop/PointerInput.h"
 #include "backends/desktop/Screenshot.h"
 #include "backends/desktop/SdlHaptics.h"
-#include "backends/gl/CameraFit.h"
 #include "backends/gl/DemoScene.h"
 #include "backends/gl/GlRenderer.h"
+#include "backends/shell/AppShell.h"
 #include "platform/engine.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
@@ -36,7 +38,7 @@
 namespace {
 
 struct Options {
-    std::string dataDir, levelsDir, screenshot;
+    std::string dataDir, levelsDir, screenshot, adPreview;
     int width = 540, height = 960;
     int frames = -1;
     float dt = 1.0f / 60.0f;
@@ -45,6 +47,7 @@ struct Options {
     bool demo = false;
     int demoBackground = 0;
     bool quiet = false;
+    bool collapsibleBanner = false;
 };
 
 void usage() {
@@ -61,6 +64,9 @@ void usage() {
         "  --screenshot FILE   save the last frame as a PNG (runs 60 frames unless --frames says)\n"
         "  --dt S              fixed frame time in seconds, in (0, 1] (default 1/60 with --frames)\n"
         "  --demo [N]          show the renderer's demo scene on background N instead of the game\n"
+        "  --ad-preview KIND   put an advert on screen at start: interstitial, rewarded, appopen, banner,\n"
+        "                      collapsible or collapsed\n"
+        "  --collapsible-banner  ask for the collapsible banner at every level set-up"
         "  -h, --help          print this help and exit");
 }
 
@@ -116,6 +122,11 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--demo") {
             o.demo = true;
             if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') o.demoBackground = std::atoi(argv[++i]);
+        } else if (a == "--ad-preview") {
+            if (!(v = value("an advert format"))) return false;
+            o.adPreview = v;
+        } else if (a == "--collapsible-banner") {
+            o.collapsibleBanner = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else {
@@ -229,12 +240,8 @@ int main(int argc, char** argv) {
 
     // Platform services. The store's load report reaches the game's log once the engine exists.
     std::string dataDir = opt.dataDir.empty() ? qs::defaultDataDir() : opt.dataDir;
-    qs::Engine* logTarget = nullptr;
-    std::vector<std::string> early;
-    auto gameLog = [&](const std::string& line) {
-        if (logTarget) logTarget->log(line);
-        else early.push_back(line);
-    };
+    qs::EarlyLog early;
+    auto gameLog = early.writer();
     qs::FilePrefs prefs(qs::prefsPathIn(dataDir), gameLog);
     qs::DesktopDevice device(gameLog);
     qs::SdlHaptics haptics(gameLog);
@@ -255,6 +262,9 @@ int main(int argc, char** argv) {
         qs::GameOptions go;
         go.dataDir = dataDir;
         go.levelsDir = opt.levelsDir;
+        go.remoteFile = qs::Game::shippedRemoteDocument();
+        go.adPreview = opt.adPreview;
+        go.collapsibleBanner = opt.collapsibleBanner;
         go.seed = opt.seed;
         go.prefs = &prefs;
         go.device = &device;
@@ -264,15 +274,26 @@ int main(int argc, char** argv) {
 #endif
     }
     engine->log().setSink(stderrLog);
-    logTarget = engine;
-    for (auto& line : early) engine->log(line);
+    early.attach(*engine);
 
     qs::GlRenderer renderer(gameLog);
     if (!renderer.init()) return 1;
     AudioOut audio;
     audio.open(gameLog);
     qs::PointerInput pointer;
-    qs::CameraFit cameraFit;
+
+    double gameSeconds = 0, drawSeconds = 0;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    qs::AppShell::Hooks hooks;
+    hooks.draw = [&](const qs::DrawList& list, const qs::ParticleSystem& particles) {
+        Uint64 t0 = SDL_GetPerformanceCounter();
+        renderer.draw(*engine, list, particles);
+        drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq;
+    };
+    hooks.syncAudio = [&](qs::Engine& e) { audio.sync(e); };
+    hooks.pauseAudio = [&](bool on) { audio.pause(on); };
+    hooks.busy = [&] { return renderer.picturesToPaint() > 0; };
+    qs::AppShell shell(*engine, hooks);
 
     auto sizes = [&] {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -294,55 +315,57 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    bool running = true, paused = false;
+    bool running = true;
     int frame = 0, status = 0;
-    double gameSeconds = 0, drawSeconds = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (pointer.handle(e)) continue;
-            if (e.type == SDL_QUIT) running = false;
-            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
-            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            } else if (e.type == SDL_WINDOWEVENT || e.type == SDL_APP_WILLENTERBACKGROUND ||
-                       e.type == SDL_APP_DIDENTERFOREGROUND) {
-                bool away = e.type == SDL_APP_WILLENTERBACKGROUND ||
-                            (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                           e.window.event == SDL_WINDOWEVENT_MINIMIZED));
-                bool back = e.type == SDL_APP_DIDENTERFOREGROUND ||
-                            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-                if (away && !paused) {
-                    paused = true;
-                    pointer.releaseAll();
-                    engine->applicationPause(true);
-                    audio.pause(true);
-                } else if (back && paused) {
-                    paused = false;
-                    engine->applicationPause(false);
-                    audio.pause(false);
-                }
+    double wait = 0;  // how long the last frame said the loop may wait
+    auto handle = [&](const SDL_Event& e) {
+        if (pointer.handle(e, shell.input())) return;
+        if (e.type == SDL_QUIT) running = false;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_SPACE) shell.input().keyDown(qs::Key::Space);
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+            shell.setPaused(true);
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+            shell.setPaused(false);
+        } else if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: shell.setPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: shell.setPaused(false); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED: shell.redraw(); break;
+                default: break;
             }
         }
+    };
+    while (running) {
+        // Idle: sleep in the event queue until an event comes or the next frame is due. A scripted
+        // run never waits.
+        SDL_Event e;
+        if (opt.frames < 0 && wait > 0) {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) handle(e);
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+        if (!running) break;
         sizes();
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = opt.fixedDt ? opt.dt : static_cast<float>(static_cast<double>(now - last) / freq);
+        double elapsed = opt.fixedDt ? opt.dt : static_cast<double>(now - last) / freq;
         last = now;
-        dt = std::clamp(dt, 0.0f, 0.1f);
-        cameraFit.apply(*engine);
         Uint64 t0 = SDL_GetPerformanceCounter();
-        engine->frame(dt, pointer.sample());
-        Uint64 t1 = SDL_GetPerformanceCounter();
-        audio.sync(*engine);
-        renderer.draw(*engine, dt);
-        Uint64 t2 = SDL_GetPerformanceCounter();
-        gameSeconds += static_cast<double>(t1 - t0) / freq;
-        drawSeconds += static_cast<double>(t2 - t1) / freq;
+        double drawBefore = drawSeconds;
+        qs::AppShell::Step step = shell.frame(elapsed);
+        gameSeconds += static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq - (drawSeconds - drawBefore);
         ++frame;
         if (opt.frames > 0 && frame >= opt.frames) {
+            if (!step.drew) {  // the picture must be of this frame
+                shell.redraw();
+                renderer.draw(*engine, qs::gatherDrawList(*engine), shell.particles());
+            }
             if (!opt.screenshot.empty()) {
                 qs::Vec2 s = engine->screenSize();
                 auto shot = qs::saveScreenshot(opt.screenshot, static_cast<int>(s.x), static_cast<int>(s.y));
@@ -355,17 +378,24 @@ int main(int argc, char** argv) {
                                 renderer.stats().tubes);
                 }
             }
-            std::printf("per frame over %d frames: game %.3f ms, renderer %.3f ms (CPU side)\n", frame,
-                        gameSeconds * 1000 / frame, drawSeconds * 1000 / frame);
+            std::printf("per frame over %d frames: game %.3f ms, renderer %.3f ms (CPU side); %llu frames drawn\n", frame,
+                        gameSeconds * 1000 / frame, drawSeconds * 1000 / frame,
+                        static_cast<unsigned long long>(shell.framesDrawn()));
             running = false;
         }
-        SDL_GL_SwapWindow(window);
-        // Without vsync (some virtual displays) keep to the requested rate instead of spinning.
-        if (opt.frames < 0) {
+        if (step.drew) SDL_GL_SwapWindow(window);
+        wait = step.waitSeconds;
+        // At display rate: vsync paces a drawn frame; without it (some virtual displays), or when
+        // nothing was drawn, keep to the requested rate instead of spinning.
+        if (opt.frames < 0 && wait <= 0) {
             int fps = engine->time().targetFrameRate > 0 ? engine->time().targetFrameRate : 60;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             double budget = 1.0 / fps;
-            if (spent < budget * 0.9) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 * 0.9));
+            if (spent < budget * 0.9) wait = budget - spent;
+            if (step.drew && wait > 0) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000 * 0.9));
+                wait = 0;
+            }
         }
     }
 

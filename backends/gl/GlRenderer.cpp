@@ -6,8 +6,10 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
+#include "backends/gl/DrawList.h"
 #include "backends/gl/FontData.h"
 #include "backends/gl/MeshChunks.h"
 #include "backends/gl/ParticleSystem.h"
@@ -230,7 +232,9 @@ struct GlRenderer::Impl {
     Texture white, dot, font;
     std::map<std::string, Texture> textures;
     std::set<std::string> unknownSprites;
-    ParticleSystem particles{0x5eed};
+    std::vector<std::string> pendingSprites;  // asked for, not painted yet, in order
+    Texture notPainted;
+    int framesDrawn = 0;
     Stats stats;
 
     struct GpuChunk {
@@ -245,6 +249,15 @@ struct GlRenderer::Impl {
     };
     std::map<const Tube*, TubeGpu> tubes;
 
+    // Tubes shown whole (the faint outline, finished lines) rarely change: those of one material
+    // are drawn as one mesh, rebuilt only when the set, a shape or a position changes.
+    struct Batch {
+        std::uint64_t signature = 0;
+        std::vector<GpuChunk> chunks;
+        bool seen = false;
+    };
+    std::map<std::tuple<float, float, float, float, float>, Batch> batches;
+
     // The quad batch: x y z u v r g b a per vertex, four vertices per quad.
     std::vector<float> verts;
     const Program* batchProg = nullptr;
@@ -257,14 +270,27 @@ struct GlRenderer::Impl {
         if (log) log(line);
     }
 
+    // Pictures are painted in code, which takes a few milliseconds each (more for backgrounds):
+    // a frame only asks for them and each later frame paints one, so the first frame shows
+    // without waiting for a screenful of painting. A picture not painted yet draws nothing.
     const Texture& sprite(const std::string& name) {
         if (name.empty()) return white;
         auto it = textures.find(name);
         if (it != textures.end()) return it->second;
+        if (unknownSprites.count(name)) return white;
+        if (std::find(pendingSprites.begin(), pendingSprites.end(), name) == pendingSprites.end())
+            pendingSprites.push_back(name);
+        return notPainted;
+    }
+
+    void paintOnePending() {
+        if (pendingSprites.empty()) return;
+        std::string name = pendingSprites.front();
+        pendingSprites.erase(pendingSprites.begin());
         std::optional<SpriteArt> art = sprites::make(name);
         if (!art || art->picture.empty()) {
             if (unknownSprites.insert(name).second) say("renderer: no sprite named '" + name + "', drawing a plain rectangle");
-            return white;
+            return;
         }
         Texture t;
         t.id = upload(art->picture);
@@ -273,7 +299,7 @@ struct GlRenderer::Impl {
         t.border = art->border;
         t.borderUnits = art->borderUnits;
         t.cover = art->cover;
-        return textures.emplace(name, t).first->second;
+        textures.emplace(name, t);
     }
 
     // --- the quad batch ---
@@ -358,7 +384,7 @@ struct GlRenderer::Impl {
 
     // A sprite over a rectangle: nine-sliced when the sprite has a border.
     void spriteRect(const Texture& t, Rect r, float unitScale, float fill, Color color) {
-        if (r.w <= 0 || r.h <= 0 || fill <= 0 || color.a <= 0) return;
+        if (&t == &notPainted || r.w <= 0 || r.h <= 0 || fill <= 0 || color.a <= 0) return;
         use(quadProg, t.id);
         Color pm = premultiply(color);
         float clipX = r.x + r.w * std::min(fill, 1.0f);
@@ -399,42 +425,48 @@ struct GlRenderer::Impl {
         const Mesh& mesh = tube.mesh();
         if (g.builds != tube.meshBuilds()) {
             g.builds = tube.meshBuilds();
-            std::vector<MeshChunk> chunks = meshChunks(mesh);
-            while (g.chunks.size() < chunks.size()) {
-                GpuChunk c;
-                glGenBuffers(1, &c.vbo);
-                glGenBuffers(1, &c.ibo);
-                g.chunks.push_back(c);
-            }
-            for (std::size_t i = 0; i < g.chunks.size(); ++i) {
-                GpuChunk& c = g.chunks[i];
-                if (i >= chunks.size()) {
-                    c.count = 0;
-                    continue;
-                }
-                glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunks[i].vertices.size() * sizeof(float)),
-                             chunks[i].vertices.data(), GL_DYNAMIC_DRAW);
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunks[i].indices.size() * 2),
-                             chunks[i].indices.data(), GL_DYNAMIC_DRAW);
-                c.count = static_cast<GLsizei>(chunks[i].indices.size());
-            }
-            stats.meshUploads++;
+            uploadChunks(g.chunks, meshChunks(mesh));
         }
-        Material mat{"", {0.85f, 0.85f, 0.88f, 1}, 0.4f};
-        if (const MeshRenderer* mr = tube.object().get<MeshRenderer>()) {
-            if (!mr->enabled()) return;
-            mat = mr->material;
-        }
+        bool shown = true;
+        Material mat = materialOf(tube, shown);
+        if (!shown) return;
         Mat4 mvp = translated(world, tube.object().position() - Vec3{0, 0, kTubeDepthStep * static_cast<float>(order)});
+        drawChunks(g.chunks, mvp, mat);
+        stats.tubes++;
+    }
+
+    void uploadChunks(std::vector<GpuChunk>& gpu, const std::vector<MeshChunk>& chunks) {
+        while (gpu.size() < chunks.size()) {
+            GpuChunk c;
+            glGenBuffers(1, &c.vbo);
+            glGenBuffers(1, &c.ibo);
+            gpu.push_back(c);
+        }
+        for (std::size_t i = 0; i < gpu.size(); ++i) {
+            GpuChunk& c = gpu[i];
+            if (i >= chunks.size()) {
+                c.count = 0;
+                continue;
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunks[i].vertices.size() * sizeof(float)),
+                         chunks[i].vertices.data(), GL_DYNAMIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunks[i].indices.size() * 2),
+                         chunks[i].indices.data(), GL_DYNAMIC_DRAW);
+            c.count = static_cast<GLsizei>(chunks[i].indices.size());
+        }
+        stats.meshUploads++;
+    }
+
+    void drawChunks(const std::vector<GpuChunk>& chunks, const Mat4& mvp, const Material& mat) {
         glUseProgram(tubeProg.id);
         glUniformMatrix4fv(tubeProg.mvp, 1, GL_FALSE, mvp.m);
         glUniform4f(tubeProg.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
         glUniform1f(tubeProg.shine, mat.shine);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
-        for (const GpuChunk& c : g.chunks) {
+        for (const GpuChunk& c : chunks) {
             if (c.count == 0) continue;
             glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
@@ -444,7 +476,80 @@ struct GlRenderer::Impl {
             stats.drawCalls++;
             stats.triangles += c.count / 3;
         }
-        stats.tubes++;
+    }
+
+    static Material materialOf(const Tube& tube, bool& shown) {
+        shown = true;
+        if (const MeshRenderer* mr = tube.object().get<MeshRenderer>()) {
+            shown = mr->enabled();
+            return mr->material;
+        }
+        return Material{"", {0.85f, 0.85f, 0.88f, 1}, 0.4f};
+    }
+
+    // Draws the tube list: whole tubes by material in batches, the rest one by one. Each tube
+    // keeps the depth step of its place in the list, so overlaps resolve as when drawn singly.
+    void drawTubes(const std::vector<const Tube*>& list, const Mat4& world) {
+        struct Member {
+            const Tube* tube;
+            int order;
+        };
+        std::map<std::tuple<float, float, float, float, float>, std::vector<Member>> whole;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Tube& t = *list[i];
+            bool shown = true;
+            Material mat = materialOf(t, shown);
+            if (!shown) continue;
+            if (t.clipFrom() <= 0 && t.clipTo() >= 1)
+                whole[{mat.color.r, mat.color.g, mat.color.b, mat.color.a, mat.shine}].push_back({&t, static_cast<int>(i)});
+            else
+                drawTube(t, world, static_cast<int>(i));
+        }
+        for (auto& [key, members] : whole) {
+            Batch& b = batches[key];
+            b.seen = true;
+            std::uint64_t sig = 1469598103934665603ull;
+            auto mix = [&sig](const void* p, std::size_t n) {
+                const auto* c = static_cast<const unsigned char*>(p);
+                for (std::size_t k = 0; k < n; ++k) sig = (sig ^ c[k]) * 1099511628211ull;
+            };
+            for (const Member& m : members) {
+                const void* life = m.tube->lifetime().get();
+                std::uint64_t version = m.tube->spline.version();
+                Vec3 at = m.tube->object().position();
+                float shape[2] = {m.tube->radius, static_cast<float>(m.tube->sides)};
+                mix(&life, sizeof life), mix(&version, sizeof version), mix(&at, sizeof at), mix(shape, sizeof shape);
+                mix(&m.order, sizeof m.order);
+            }
+            if (sig != b.signature || b.chunks.empty()) {
+                b.signature = sig;
+                Mesh all;
+                for (const Member& m : members) {
+                    const Mesh& mesh = m.tube->mesh();
+                    Vec3 offset = m.tube->object().position() - Vec3{0, 0, kTubeDepthStep * static_cast<float>(m.order)};
+                    auto base = static_cast<std::uint32_t>(all.positions.size());
+                    for (Vec3 p : mesh.positions) all.positions.push_back(p + offset);
+                    all.normals.insert(all.normals.end(), mesh.normals.begin(), mesh.normals.end());
+                    for (std::uint32_t k : mesh.indices) all.indices.push_back(base + k);
+                }
+                uploadChunks(b.chunks, meshChunks(all));
+            }
+            auto [r, g, bl, a, shine] = key;
+            drawChunks(b.chunks, world, Material{"", {r, g, bl, a}, shine});
+            stats.tubes += static_cast<int>(members.size());
+        }
+        for (auto it = batches.begin(); it != batches.end();) {
+            if (!it->second.seen) {
+                for (auto& c : it->second.chunks) {
+                    glDeleteBuffers(1, &c.vbo);
+                    glDeleteBuffers(1, &c.ibo);
+                }
+                it = batches.erase(it);
+            } else {
+                it->second.seen = false;
+                ++it;
+            }
+        }
     }
 
     void dropUnseenTubes() {
@@ -462,19 +567,12 @@ struct GlRenderer::Impl {
         }
     }
 
-    void drawWorldSprites(Engine& engine, bool front) {
-        std::vector<SpriteRenderer*> list;
-        for (SpriteRenderer* s : engine.findBehaviours<SpriteRenderer>())
-            if (s->enabled() && (s->order >= 0) == front) list.push_back(s);
-        std::stable_sort(list.begin(), list.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-            if (a->order != b->order) return a->order < b->order;
-            return a->object().position().z > b->object().position().z;  // farther first
-        });
-        for (SpriteRenderer* s : list) {
+    void drawWorldSprites(const std::vector<const SpriteRenderer*>& list, double time) {
+        for (const SpriteRenderer* s : list) {
             Vec3 p = s->object().position();
-            Rect r = moved({p.x - s->size.x / 2, p.y - s->size.y / 2, s->size.x, s->size.y},
-                           motionOf(s->object(), engine.time().time));
+            Rect r = moved({p.x - s->size.x / 2, p.y - s->size.y / 2, s->size.x, s->size.y}, motionOf(s->object(), time));
             const Texture& t = sprite(s->sprite);
+            if (&t == &notPainted) continue;
             use(quadProg, t.id);
             float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
             if (t.cover && r.w > 0 && r.h > 0) coverCrop(t, r, u0, v0, u1, v1);
@@ -484,9 +582,8 @@ struct GlRenderer::Impl {
 
     // Lines as one strip of quads with mitred joins, so a see-through line has no darker spots
     // where segments meet; opaque lines get round ends.
-    void drawLines(Engine& engine) {
-        for (LineRenderer* l : engine.findBehaviours<LineRenderer>()) {
-            if (!l->enabled() || l->points.size() < 2) continue;
+    void drawLines(const std::vector<const LineRenderer*>& list) {
+        for (const LineRenderer* l : list) {
             const std::vector<Vec3>& pts = l->points;
             const float hw = std::max(0.001f, l->width / 2);
             const Color pm = premultiply(l->material.color);
@@ -519,15 +616,15 @@ struct GlRenderer::Impl {
                                        {a.x + offset[i].x, a.y + offset[i].y}};
                 for (auto& v : q) verts.insert(verts.end(), {v[0], v[1], 0.0f, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
             }
-            if (pm.a >= 0.99f) {
-                use(quadProg, sprite("circle").id);
+            if (const Texture& round = sprite("circle"); pm.a >= 0.99f && &round != &notPainted) {
+                use(quadProg, round.id);
                 for (const Vec3* p : {&pts.front(), &pts.back()})
                     quad(p->x - hw, p->y - hw, p->x + hw, p->y + hw, 0, 0, 0, 1, 1, pm);
             }
         }
     }
 
-    void drawParticles() {
+    void drawParticles(const ParticleSystem& particles) {
         use(quadProg, dot.id);
         int n = 0;
         for (const Particle* p : particles.particles()) {
@@ -576,24 +673,15 @@ struct GlRenderer::Impl {
         if (f > 0) spriteRect(bar, r, 1, f, s.fillColor);
     }
 
-    void drawUiTree(const SceneObject& o, const Canvas& canvas, double time) {
-        if (!o.activeSelf()) return;
-        for (const auto& b : o.behaviours()) {
-            if (b->destroyed() || !b->enabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(b.get())) drawImage(*img, canvas, time);
-            else if (auto* txt = dynamic_cast<const Text*>(b.get())) drawText(*txt, time);
-            else if (auto* sl = dynamic_cast<const Slider*>(b.get())) drawSlider(*sl, time);
-        }
-        for (const SceneObject* c : o.children())
-            if (!c->get<Canvas>()) drawUiTree(*c, canvas, time);
-    }
-
-    void drawCanvases(Engine& engine, bool front) {
-        std::vector<Canvas*> list;
-        for (Canvas* c : engine.findBehaviours<Canvas>())
-            if (c->enabled() && (c->sortOrder >= 0) == front) list.push_back(c);
-        std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-        for (Canvas* c : list) drawUiTree(c->object(), *c, engine.time().time);
+    void drawCanvases(const std::vector<DrawList::CanvasItems>& canvases, double time) {
+        for (const DrawList::CanvasItems& c : canvases)
+            for (const DrawList::UiItem& item : c.items) {
+                switch (item.kind) {
+                    case DrawList::UiItem::Image: drawImage(*static_cast<const Image*>(item.item), *c.canvas, time); break;
+                    case DrawList::UiItem::Text: drawText(*static_cast<const Text*>(item.item), time); break;
+                    case DrawList::UiItem::Slider: drawSlider(*static_cast<const Slider*>(item.item), time); break;
+                }
+            }
     }
 };
 
@@ -602,7 +690,7 @@ GlRenderer::GlRenderer(Logger log) : impl_(std::make_unique<Impl>()) { impl_->lo
 GlRenderer::~GlRenderer() = default;
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
-ParticleSystem& GlRenderer::particles() { return impl_->particles; }
+std::size_t GlRenderer::picturesToPaint() const { return impl_->pendingSprites.size(); }
 
 bool GlRenderer::init() {
     Impl& m = *impl_;
@@ -643,15 +731,16 @@ bool GlRenderer::init() {
     return true;
 }
 
-void GlRenderer::draw(Engine& engine, float dt) {
+void GlRenderer::draw(Engine& engine, const DrawList& list, const ParticleSystem& particles) {
     Impl& m = *impl_;
     m.stats = Stats{};
     if (!m.ready) return;
-    m.particles.update(engine, dt);
+    const double time = engine.time().time;
+    if (m.framesDrawn++ > 0) m.paintOnePending();
 
     Vec2 screen = engine.screenSize();
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-    Camera* cam = Camera::main(engine);
+    const Camera* cam = list.camera;
     Color bg = cam ? cam->background : Color{0.1f, 0.1f, 0.12f, 1};
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -670,24 +759,22 @@ void GlRenderer::draw(Engine& engine, float dt) {
     const Mat4 world = ortho(c.x - worldW / 2, c.x + worldW / 2, c.y - worldH / 2, c.y + worldH / 2, 100);
 
     m.setProjection(ui);
-    m.drawCanvases(engine, false);
+    m.drawCanvases(list.backCanvases, time);
     m.setProjection(world);
-    m.drawWorldSprites(engine, false);
+    m.drawWorldSprites(list.backSprites, time);
     m.flush();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    int order = 0;
-    for (Tube* t : engine.findBehaviours<Tube>())
-        if (t->enabled() && !t->showsNothing()) m.drawTube(*t, world, order++);
+    m.drawTubes(list.tubes, world);
     m.dropUnseenTubes();
     glDisable(GL_DEPTH_TEST);
 
-    m.drawLines(engine);
-    m.drawParticles();
-    m.drawWorldSprites(engine, true);
+    m.drawLines(list.lines);
+    m.drawParticles(particles);
+    m.drawWorldSprites(list.frontSprites, time);
     m.setProjection(ui);
-    m.drawCanvases(engine, true);
+    m.drawCanvases(list.frontCanvases, time);
     m.flush();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

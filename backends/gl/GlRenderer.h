@@ -16,6 +16,7 @@
 namespace qs {
 
 class ParticleSystem;
+struct DrawList;
 
 class GlRenderer {
 public:
@@ -27,8 +28,8 @@ public:
 
     // Needs the GL context current. False (with a log line) when the shaders do not build.
     bool init();
-    // Draws the scene; dt advances the particles.
-    void draw(Engine& engine, float dt);
+    // Draws a frame gathered by gatherDrawList, with the particles as they are now.
+    void draw(Engine& engine, const DrawList& list, const ParticleSystem& particles);
 
     struct Stats {
         int drawCalls = 0;
@@ -40,7 +41,9 @@ public:
     };
     // Counts of the last draw.
     const Stats& stats() const;
-    ParticleSystem& particles();
+    // Pictures asked for but not painted yet: each draw after the first paints one, so the
+    // caller keeps drawing while this is not zero.
+    std::size_t picturesToPaint() const;
 
 private:
     struct Impl;

@@ -36,11 +36,17 @@ void ParticleSystem::emit(EffectState& s, const ParticleEffect& e, int count) {
 }
 
 void ParticleSystem::update(Engine& engine, float dt) {
+    std::vector<const ParticleEffect*> active;
+    for (ParticleEffect* e : engine.findBehaviours<ParticleEffect>()) active.push_back(e);
+    update(active, dt);
+}
+
+void ParticleSystem::update(const std::vector<const ParticleEffect*>& onActiveObjects, float dt) {
     dt = std::clamp(dt, 0.0f, 0.25f);
     for (auto& s : effects_) s.seenThisFrame = false;
 
-    // Active effects: the engine lists only those whose object is active in the hierarchy.
-    for (ParticleEffect* e : engine.findBehaviours<ParticleEffect>()) {
+    // Active effects: those whose object is active in the hierarchy.
+    for (const ParticleEffect* e : onActiveObjects) {
         auto it = std::find_if(effects_.begin(), effects_.end(),
                                [e](const EffectState& s) { return s.effect == e && s.life == e->lifetime(); });
         if (it == effects_.end()) {

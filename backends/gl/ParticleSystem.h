@@ -26,6 +26,8 @@ public:
 
     // Advances every effect of the engine's scene by dt seconds.
     void update(Engine& engine, float dt);
+    // The same for a list of the effects on active objects (as a draw list gathers them).
+    void update(const std::vector<const ParticleEffect*>& active, float dt);
     // Every live particle, oldest first within each effect.
     std::vector<const Particle*> particles() const;
     std::size_t count() const;

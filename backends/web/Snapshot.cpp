@@ -36,7 +36,7 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
     j["haptics"] = x.hapticPulses;
     j["audio"] = x.audioStarted;
     j["stats"] = {{"frameInterval", x.frameInterval}, {"gameCpu", x.gameCpu}, {"drawCpu", x.drawCpu},
-                  {"drawCalls", x.drawCalls}};
+                  {"drawCalls", x.drawCalls}, {"framesRun", x.framesRun}, {"framesDrawn", x.framesDrawn}};
 
     std::vector<Tube*> tubes = x.figure.empty() ? engine.findBehaviours<Tube>() : x.figure;
     json jt = json::array();

@@ -22,6 +22,7 @@ struct SnapshotExtras {
     // per-frame costs in milliseconds, averaged over the recent frames
     double frameInterval = 0, gameCpu = 0, drawCpu = 0;
     int drawCalls = 0;
+    double framesRun = 0, framesDrawn = 0;  // since the page started
 };
 
 std::string snapshotJson(Engine& engine, const SnapshotExtras& extras);

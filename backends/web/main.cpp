@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "backends/audio/Mixer.h"
-#include "backends/gl/CameraFit.h"
 #include "backends/gl/DemoScene.h"
 #include "backends/gl/GlRenderer.h"
+#include "backends/shell/AppShell.h"
 #include "backends/web/Snapshot.h"
 #include "backends/web/StoragePrefs.h"
 #include "backends/web/WebPlatform.h"
@@ -46,6 +46,16 @@ EM_JS(void, qs_js_screen_traits, (double* out), {
     HEAPF64[(out >> 3) + 3] = s ? px(s.paddingBottom) : 0;
     HEAPF64[(out >> 3) + 4] = window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
+
+// "?adpreview=interstitial" (rewarded, appopen, banner, collapsible, collapsed) puts that advert
+// on screen at start.
+EM_JS(int, qs_js_ad_preview, (), {
+    var m = /[?&]adpreview=([a-z]+)/.exec(location.search);
+    return m ? ["interstitial", "rewarded", "appopen", "banner", "collapsible", "collapsed"].indexOf(m[1]) + 1 : 0;
+});
+
+// "?collapsible" asks for the direct network's collapsible banner at every level set-up.
+EM_JS(int, qs_js_collapsible, (), { return /[?&]collapsible(=|&|$)/.test(location.search) ? 1 : 0; });
 
 namespace qs {
 namespace {
@@ -77,26 +87,23 @@ struct WebApp {
 #endif
     Engine* engine = nullptr;
     std::unique_ptr<GlRenderer> renderer;
-    CameraFit fit;
-    InputSampler input;
+    std::unique_ptr<AppShell> shell;
     std::unique_ptr<Mixer> mixer;
     std::vector<float> audioBuffer;
 
-    long primaryTouch = -1;
-    std::map<long, int> fingers;  // touch identifier -> extra touch id
-    int nextFinger = 1;
-    bool mouseDown = false;
-    Vec2 lastPointer;
-
     double lastTime = -1;
     bool drewFirst = false;
-    bool paused = false;
     bool contextLost = false;  // the game runs on; drawing waits for the context to come back
+    // The page asks for an animation frame only while the shell wants frames at display rate;
+    // otherwise a timer brings the next frame, and any input asks for one at once.
+    bool framePending = false;
+    long timer = 0;
     double dpr = 1;
     Vec2 cssSize{1, 1};
     Recent interval, gameCpu, drawCpu;
+    double drawStart = 0, lastDrawCpu = 0;
     std::string snapshot;
-    std::vector<std::string> early;
+    EarlyLog early;
 
     // CSS pixels relative to the page -> drawable pixels, origin lower left.
     Vec2 toPixels(double clientX, double clientY) const {
@@ -126,124 +133,95 @@ struct WebApp {
 
     void frame(double nowMs) {
         resize();
-        float dt = lastTime < 0 ? 1.0f / 60.0f : static_cast<float>((nowMs - lastTime) / 1000.0);
+        double elapsed = lastTime < 0 ? 1.0 / 60.0 : (nowMs - lastTime) / 1000.0;
         if (lastTime >= 0) interval.add(nowMs - lastTime);
         lastTime = nowMs;
-        dt = std::clamp(dt, 0.0f, 0.1f);
-        fit.apply(*engine);
         double t0 = emscripten_get_now();
-        engine->frame(dt, input.sample());
+        lastDrawCpu = 0;
+        AppShell::Step step = shell->frame(elapsed);
         double t1 = emscripten_get_now();
-        if (mixer) mixer->sync(*engine);
-        if (!contextLost) renderer->draw(*engine, dt);
-        double t2 = emscripten_get_now();
-        gameCpu.add(t1 - t0);
-        drawCpu.add(t2 - t1);
-        if (!drewFirst) {
+        gameCpu.add(t1 - t0 - lastDrawCpu);
+        if (step.drew) drawCpu.add(lastDrawCpu);
+        if (step.drew && !drewFirst) {
             drewFirst = true;
             web::markFirstFrame();
         }
+        schedule(step.waitSeconds);
     }
 
-    void setPaused(bool on) {
-        if (on == paused) return;
-        paused = on;
-        if (on) releaseAll();
-        engine->applicationPause(on);
-        web::suspendAudio(on);
-    }
-
-    void releaseAll() {
-        for (auto& [id, finger] : fingers) input.fingerUp(finger);
-        fingers.clear();
-        nextFinger = 1;
-        if (input.down()) input.pointerUp(lastPointer);
-        primaryTouch = -1;
-        mouseDown = false;
-    }
+    void schedule(double waitSeconds);
+    void wake() { schedule(0); }
 };
 
 WebApp* app = nullptr;
 
 EM_BOOL onFrame(double time, void*) {
+    app->framePending = false;
     app->frame(time);
-    return EM_TRUE;
+    return EM_FALSE;  // the next one is asked for by schedule()
+}
+
+// A frame the engine's timers or the idle pace asked for runs here, not in an animation frame:
+// it usually draws nothing, and when it does, the browser shows it at its next refresh.
+void onTimer(void*) {
+    app->timer = 0;
+    if (!app->framePending) app->frame(emscripten_get_now());
+}
+
+void WebApp::schedule(double waitSeconds) {
+    if (framePending) return;
+    if (waitSeconds <= 0) {
+        if (timer) emscripten_clear_timeout(timer);
+        timer = 0;
+        framePending = true;
+        emscripten_request_animation_frame(onFrame, nullptr);
+    } else if (!timer) {
+        timer = emscripten_set_timeout(onTimer, waitSeconds * 1000, nullptr);
+    }
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    TouchRouter& in = app->shell->input();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         Vec2 p = app->toPixels(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
-        bool primary = t.identifier == app->primaryTouch;
+        long id = static_cast<long>(t.identifier);
         switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART:
-                if (app->primaryTouch < 0 && !app->mouseDown && !app->input.down()) {
-                    app->primaryTouch = t.identifier;
-                    app->lastPointer = p;
-                    app->input.pointerDown(p);
-                } else if (!primary && !app->fingers.count(t.identifier)) {
-                    int id = app->nextFinger++;
-                    app->fingers[t.identifier] = id;
-                    app->input.fingerDown(id, p);
-                }
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                if (primary) {
-                    app->lastPointer = p;
-                    app->input.pointerMove(p);
-                } else if (auto it = app->fingers.find(t.identifier); it != app->fingers.end()) {
-                    app->input.fingerMove(it->second, p);
-                }
-                break;
-            default:  // end and cancel
-                if (primary) {
-                    app->primaryTouch = -1;
-                    app->lastPointer = p;
-                    app->input.pointerUp(p);
-                } else if (auto it = app->fingers.find(t.identifier); it != app->fingers.end()) {
-                    app->input.fingerUp(it->second);
-                    app->fingers.erase(it);
-                }
-                if (app->fingers.empty() && app->primaryTouch < 0) app->nextFinger = 1;
-                break;
+            case EMSCRIPTEN_EVENT_TOUCHSTART: in.fingerDown(id, p); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: in.fingerMove(id, p); break;
+            default: in.fingerUp(id, p); break;  // end and cancel
         }
     }
+    app->wake();
     return EM_TRUE;  // no scrolling, zooming or emulated mouse events
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (app->primaryTouch >= 0) return EM_FALSE;
+    TouchRouter& in = app->shell->input();
+    if (in.fingerHoldsPointer()) return EM_FALSE;
     Vec2 p = app->toPixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) {
-        app->mouseDown = true;
-        app->lastPointer = p;
-        app->input.pointerDown(p);
-        return EM_TRUE;
-    }
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        app->lastPointer = p;
-        app->input.pointerMove(p);
-        return EM_FALSE;
-    }
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && app->mouseDown) {
-        app->mouseDown = false;
-        app->lastPointer = p;
-        app->input.pointerUp(p);
-        return EM_TRUE;
-    }
-    return EM_FALSE;
+    bool taken = false;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) taken = in.mouseDown(p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) taken = in.mouseUp(p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) in.mouseMove(p);
+    app->wake();
+    return taken ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    app->setPaused(e->hidden != 0);
+    app->shell->setPaused(e->hidden != 0);
+    app->wake();
     return EM_FALSE;
 }
 
-void say(const std::string& line) {
-    if (app->engine) app->engine->log(line);
-    else app->early.push_back(line);
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    app->shell->redraw();
+    app->wake();
+    return EM_FALSE;
 }
+
+void say(const std::string& line) { app->early.write(line); }
 
 // Phones drop WebGL contexts of pages in the background. Accepting the loss (true) lets the
 // browser restore the context; the renderer is then made afresh, its GL objects being gone.
@@ -257,6 +235,8 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     app->renderer = std::make_unique<GlRenderer>(say);
     app->contextLost = !app->renderer->init();
     app->engine->log(app->contextLost ? "web: WebGL context came back unusable" : "web: WebGL context restored");
+    app->shell->redraw();
+    app->wake();
     return EM_TRUE;
 }
 
@@ -280,11 +260,13 @@ EMSCRIPTEN_KEEPALIVE const char* qs_snapshot() {
     x.devicePixelRatio = app->dpr;
     x.hapticPulses = app->haptics.pulses();
     x.audioStarted = app->mixer != nullptr;
-    x.paused = app->paused;
+    x.paused = app->shell->paused();
     x.frameInterval = app->interval.mean();
     x.gameCpu = app->gameCpu.mean();
     x.drawCpu = app->drawCpu.mean();
     x.drawCalls = app->renderer->stats().drawCalls;
+    x.framesRun = static_cast<double>(app->shell->framesRun());
+    x.framesDrawn = static_cast<double>(app->shell->framesDrawn());
     app->snapshot = snapshotJson(*app->engine, x);
     return app->snapshot.c_str();
 }
@@ -330,6 +312,10 @@ int main() {
         std::filesystem::create_directories(go.dataDir, ec);
         go.levelsDir = "/content/levels";
         go.buildSettings = "/content/build_settings.json";
+        go.remoteFile = "/content/remote_config.json";
+        static const char* const previews[] = {"", "interstitial", "rewarded", "appopen", "banner", "collapsible", "collapsed"};
+        go.adPreview = previews[std::clamp(qs_js_ad_preview(), 0, 6)];
+        go.collapsibleBanner = qs_js_collapsible() != 0;
         go.prefs = app->prefs.get();
         go.device = app->device.get();
         go.haptics = &app->haptics;
@@ -342,8 +328,20 @@ int main() {
 #endif
     }
     app->engine->log().setSink([](const std::string& line) { emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str()); });
-    for (auto& line : app->early) app->engine->log(line);
-    app->early.clear();
+    app->early.attach(*app->engine);
+    AppShell::Hooks hooks;
+    hooks.draw = [](const DrawList& list, const ParticleSystem& particles) {
+        if (app->contextLost) return;
+        double t0 = emscripten_get_now();
+        app->renderer->draw(*app->engine, list, particles);
+        app->lastDrawCpu = emscripten_get_now() - t0;
+    };
+    hooks.syncAudio = [](Engine& e) {
+        if (app->mixer) app->mixer->sync(e);
+    };
+    hooks.pauseAudio = [](bool on) { web::suspendAudio(on); };
+    hooks.busy = [] { return !app->contextLost && app->renderer->picturesToPaint() > 0; };
+    app->shell = std::make_unique<AppShell>(*app->engine, hooks);
 
     // Sized before the context exists, so its buffers are made once, at the final size.
     app->resize();
@@ -377,12 +375,13 @@ int main() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     web::installAudio();
 
     if (demo >= 0) startDemoScene(*app->engine, demo);
 #ifdef QS_HAVE_GAME
     else app->game->start();
 #endif
-    emscripten_request_animation_frame_loop(onFrame, nullptr);
+    app->wake();
     return 0;
 }

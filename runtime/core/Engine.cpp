@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/audio.h"
@@ -72,6 +73,9 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<SceneObject>> objects;  // every live object, creation order
     std::vector<SceneObject*> roots;                    // root objects, creation order
     std::vector<Behaviour*> behaviours;                 // creation order
+    // Behaviours whose update() may do something, creation order: every behaviour starts here
+    // and leaves after its first frame when it turns out not to override update().
+    std::vector<Behaviour*> updaters;
     std::vector<Behaviour*> startQueue;
     std::vector<Behaviour*> buildPending;
     int buildDepth = 0;
@@ -129,6 +133,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
 void Engine::registerBehaviour(Behaviour& b) {
     b.order_ = impl_->nextOrder++;
     impl_->behaviours.push_back(&b);
+    impl_->updaters.push_back(&b);
     if (impl_->buildDepth > 0)
         impl_->buildPending.push_back(&b);
     else
@@ -234,6 +239,8 @@ void Engine::sweep() {
     auto deadB = [](Behaviour* b) { return b->destroyed(); };
     auto& bs = impl_->behaviours;
     bs.erase(std::remove_if(bs.begin(), bs.end(), deadB), bs.end());
+    auto& us = impl_->updaters;
+    us.erase(std::remove_if(us.begin(), us.end(), deadB), us.end());
     auto& sq = impl_->startQueue;
     sq.erase(std::remove_if(sq.begin(), sq.end(), deadB), sq.end());
     auto& bp = impl_->buildPending;
@@ -388,10 +395,18 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
     }
 
     // 3. updates, in creation order; what is created now waits for the next frame
-    std::size_t count = impl_->behaviours.size();
+    std::size_t count = impl_->updaters.size();
+    bool idleUpdaters = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = impl_->behaviours[i];
-        if (!b->destroyed() && b->enabledState_ && b->started_) b->update();
+        Behaviour* b = impl_->updaters[i];
+        if (!b->destroyed() && b->enabledState_ && b->started_) {
+            b->update();
+            idleUpdaters = idleUpdaters || !b->updates_;
+        }
+    }
+    if (idleUpdaters) {
+        auto& us = impl_->updaters;
+        us.erase(std::remove_if(us.begin(), us.end(), [](Behaviour* b) { return !b->updates_; }), us.end());
     }
 
     // 4. delayed calls that are due, earliest first; calls requested now wait for the next frame
@@ -458,6 +473,19 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         async->progress = 1;
         async->isDone = true;
     }
+}
+
+double Engine::secondsUntilDue() const {
+    if (!impl_->startQueue.empty() || impl_->pendingLoad >= 0 || impl_->pendingAsync) return 0;
+    double due = INFINITY;
+    for (auto& [id, c] : impl_->calls)
+        if (!c.life || c.life->alive) due = std::min(due, c.due);
+    for (auto& [id, r] : impl_->routines) {
+        if (r.dead || !r.life->alive) continue;
+        if (r.wait.kind == Wait::Frame || r.wait.kind == Wait::Until) return 0;
+        if (r.wait.kind == Wait::Seconds) due = std::min(due, r.resumeAt);
+    }
+    return std::isinf(due) ? due : std::max(0.0, due - time_.time);
 }
 
 void Engine::applicationPause(bool paused) {

@@ -35,14 +35,31 @@ SceneObject* SceneObject::find(const std::string& name) {
 }
 
 Vec3 SceneObject::position() const {
-    Vec3 p = local_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) p += o->local_;
-    return p;
+    if (!worldValid_) {
+        world_ = parent_ ? parent_->position() + local_ : local_;
+        worldValid_ = true;
+    }
+    return world_;
 }
 
-void SceneObject::setPosition(Vec3 world) {
-    local_ = parent_ ? world - parent_->position() : world;
+void SceneObject::invalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    for (SceneObject* c : children_) c->invalidateWorld();
 }
+
+void SceneObject::setLocalPosition(Vec3 p) {
+    if (p == local_) return;
+    local_ = p;
+    invalidateWorld();
+    if (moveWatchers_ > 0) ++engine_->watchedMoves_;
+}
+
+void SceneObject::watchMoves(int delta) {
+    for (SceneObject* o = this; o; o = o->parent_) o->moveWatchers_ += delta;
+}
+
+void SceneObject::setPosition(Vec3 world) { setLocalPosition(parent_ ? world - parent_->position() : world); }
 
 void SceneObject::attach(std::unique_ptr<Behaviour> b) {
     Behaviour& ref = *b;

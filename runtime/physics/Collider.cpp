@@ -20,15 +20,36 @@ ColliderRegistry& ColliderRegistry::of(Engine& engine) {
     return *r;
 }
 
+void ColliderRegistry::compact() {
+    if (live == colliders.size()) return;
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), nullptr), colliders.end());
+    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot_ = i;
+    ++membership;
+}
+
 void ColliderRegistry::add(Collider* c) {
+    compact();
+    ++membership;
+    ++live;
+    // Colliders usually wake in creation order, so this is nearly always an append.
+    if (colliders.empty() || colliders.back()->serial() < c->serial()) {
+        c->slot_ = colliders.size();
+        colliders.push_back(c);
+        return;
+    }
     auto at = std::upper_bound(colliders.begin(), colliders.end(), c,
                                [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
     colliders.insert(at, c);
+    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot_ = i;
 }
 
 void ColliderRegistry::remove(Collider* c) {
-    colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
-    if (colliders.empty()) {
+    if (c->slot_ < colliders.size() && colliders[c->slot_] == c) {
+        colliders[c->slot_] = nullptr;
+        --live;
+        ++membership;
+    }
+    if (live == 0) {
         engine->provide<ColliderRegistry>(nullptr);
         delete this;
     }
@@ -36,28 +57,139 @@ void ColliderRegistry::remove(Collider* c) {
 
 Collider::Collider() : serial_(nextSerial++) {}
 
-Collider::~Collider() { leaveRegistry(); }
+// Without onDestroy (never woken) there is nothing to leave; the object may be gone already.
+Collider::~Collider() { leaveRegistry(false); }
 
 void Collider::awake() {
     if (!tube) tube = object().get<Tube>();
     if (!registry_) {
         registry_ = &ColliderRegistry::of(engine());
         registry_->add(this);
+        object().watchMoves(1);
     }
 }
 
-void Collider::onDestroy() { leaveRegistry(); }
+void Collider::onDestroy() { leaveRegistry(true); }
 
-void Collider::leaveRegistry() {
+void Collider::leaveRegistry(bool unwatch) {
     if (!registry_) return;
     ColliderRegistry* r = registry_;
     registry_ = nullptr;
+    if (unwatch) object().watchMoves(-1);
     r->remove(this);
 }
 
 bool Collider::hittable() const { return registry_ && !destroyed() && isActiveAndEnabled(); }
 
+// ---------------------------------------------------------------- the grid
+
+namespace {
+constexpr int kMaxCellsPerAxis = 256;
+constexpr std::size_t kRecheckPerQuery = 64;
+}  // namespace
+
+bool ColliderRegistry::gridCurrent() {
+    if (!grid_.valid || grid_.membership != membership || grid_.shapes != Spline::shapeEdits() ||
+        grid_.moves != engine->watchedMoves())
+        return false;
+    // Edits of public fields give no signal; look at a rotating share of the colliders.
+    std::size_t n = colliders.size();
+    for (std::size_t k = 0; k < std::min(n, kRecheckPerQuery); ++k) {
+        cursor_ = (cursor_ + 1) % n;
+        Collider* c = colliders[cursor_];
+        if (c && c->stale()) return false;
+    }
+    return true;
+}
+
+void ColliderRegistry::rebuildGrid() {
+    compact();
+    for (Collider* c : colliders) c->refreshIfStale();
+    Grid& g = grid_;
+    g.cells.clear();
+    g.everywhere.clear();
+    float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    double sumSize = 0;
+    std::size_t finite = 0;
+    auto fits = [](const Collider* c) {
+        Vec3 m = c->boundCenter();
+        return std::isfinite(m.x) && std::isfinite(m.y) && std::isfinite(c->boundRadius());
+    };
+    for (Collider* c : colliders) {
+        if (!fits(c)) continue;
+        Vec3 m = c->boundCenter();
+        float r = c->boundRadius();
+        lo[0] = std::min(lo[0], m.x - r), lo[1] = std::min(lo[1], m.y - r);
+        hi[0] = std::max(hi[0], m.x + r), hi[1] = std::max(hi[1], m.y + r);
+        sumSize += 2.0 * r;
+        ++finite;
+    }
+    if (finite > 0) {
+        // Cells about the size of a collider, so each one sits in a few cells.
+        float cell = std::max(1e-3f, static_cast<float>(sumSize / static_cast<double>(finite)));
+        float span = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+        cell = std::max(cell, span / static_cast<float>(kMaxCellsPerAxis));
+        g.cell = cell;
+        g.x0 = lo[0];
+        g.y0 = lo[1];
+        g.nx = std::max(1, std::min(kMaxCellsPerAxis, static_cast<int>((hi[0] - lo[0]) / cell) + 1));
+        g.ny = std::max(1, std::min(kMaxCellsPerAxis, static_cast<int>((hi[1] - lo[1]) / cell) + 1));
+        g.cells.assign(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny), {});
+    } else {
+        g.nx = g.ny = 0;
+    }
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        const Collider* c = colliders[i];
+        auto index = static_cast<std::uint32_t>(i);
+        if (!fits(c) || g.nx == 0) {
+            g.everywhere.push_back(index);
+            continue;
+        }
+        Vec3 m = c->boundCenter();
+        float r = c->boundRadius();
+        auto clampCell = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
+        int ax = clampCell((m.x - r - g.x0) / g.cell, g.nx), bx = clampCell((m.x + r - g.x0) / g.cell, g.nx);
+        int ay = clampCell((m.y - r - g.y0) / g.cell, g.ny), by = clampCell((m.y + r - g.y0) / g.cell, g.ny);
+        for (int y = ay; y <= by; ++y)
+            for (int x = ax; x <= bx; ++x) g.cells[static_cast<std::size_t>(y * g.nx + x)].push_back(index);
+    }
+    g.membership = membership;
+    g.shapes = Spline::shapeEdits();
+    g.moves = engine->watchedMoves();
+    g.valid = true;
+}
+
+bool ColliderRegistry::candidates(const Ray& ray, double radius, std::vector<Collider*>& out) {
+    out.clear();
+    const Vec3 d = ray.direction;
+    // Only rays along the view axis have a fixed footprint in x and y.
+    if (!(std::abs(d.z) > 0) || std::abs(d.x) > 1e-6f * std::abs(d.z) || std::abs(d.y) > 1e-6f * std::abs(d.z))
+        return false;
+    if (!std::isfinite(ray.origin.x) || !std::isfinite(ray.origin.y) || !std::isfinite(radius)) return false;
+    if (!gridCurrent()) rebuildGrid();
+    const Grid& g = grid_;
+    scratch_ = g.everywhere;
+    if (g.nx > 0) {
+        auto cellOf = [](double v, int n) { return static_cast<int>(std::clamp(std::floor(v), -1.0, static_cast<double>(n))); };
+        int ax = cellOf((ray.origin.x - radius - g.x0) / g.cell, g.nx), bx = cellOf((ray.origin.x + radius - g.x0) / g.cell, g.nx);
+        int ay = cellOf((ray.origin.y - radius - g.y0) / g.cell, g.ny), by = cellOf((ray.origin.y + radius - g.y0) / g.cell, g.ny);
+        ax = std::max(ax, 0), ay = std::max(ay, 0), bx = std::min(bx, g.nx - 1), by = std::min(by, g.ny - 1);
+        for (int y = ay; y <= by; ++y)
+            for (int x = ax; x <= bx; ++x) {
+                const auto& cell = g.cells[static_cast<std::size_t>(y * g.nx + x)];
+                scratch_.insert(scratch_.end(), cell.begin(), cell.end());
+            }
+    }
+    std::sort(scratch_.begin(), scratch_.end());
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+    for (std::uint32_t i : scratch_) out.push_back(colliders[i]);
+    return true;
+}
+
+// ---------------------------------------------------------------- one collider
+
 void Collider::rebuild() {
+    if (registry_) ++registry_->membership;
     capsules_.clear();
     const Vec3 origin = object().position();
     builtOrigin_ = origin;
@@ -88,12 +220,14 @@ void Collider::rebuild() {
     built_ = true;
 }
 
+bool Collider::stale() const {
+    if (!built_ || builtTube_ != tube || !(builtOrigin_ == object().position())) return true;
+    if (tube) return builtVersion_ != tube->spline.version() || builtRadius_ != tube->radius;
+    return builtRadius_ != sphereRadius;
+}
+
 void Collider::refreshIfStale() {
-    const Vec3 origin = object().position();
-    bool stale = !built_ || builtTube_ != tube || !(builtOrigin_ == origin);
-    if (!stale && tube) stale = builtVersion_ != tube->spline.version() || builtRadius_ != tube->radius;
-    if (!stale && !tube) stale = builtRadius_ != sphereRadius;
-    if (stale) rebuild();
+    if (stale()) rebuild();
 }
 
 const std::vector<Capsule>& Collider::capsules() {

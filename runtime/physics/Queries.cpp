@@ -113,7 +113,14 @@ std::vector<RaycastHit> sweep(Engine& engine, const Ray& ray, double sphere, flo
     d = d * (1 / dl);
     double maxD = std::isnan(maxDistance) ? 0.0 : static_cast<double>(maxDistance);
     if (sphere < 0 || std::isnan(sphere)) sphere = 0;
-    for (Collider* c : registry->colliders) {
+    // Grid candidates when the ray allows it; otherwise every collider.
+    static thread_local std::vector<Collider*> near;
+    const std::vector<Collider*>* list = &near;
+    if (!registry->candidates(ray, sphere, near)) {
+        registry->compact();
+        list = &registry->colliders;
+    }
+    for (Collider* c : *list) {
         if (!c->hittable()) continue;
         RaycastHit hit;
         if (sweepOne(*c, ray.origin, d, sphere, maxD, hit)) hits.push_back(hit);

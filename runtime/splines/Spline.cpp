@@ -6,10 +6,36 @@
 
 namespace qs {
 
+namespace {
+// Counts shape changes of every spline in the process: only a change signal, so that spatial
+// indexes can tell in one comparison that no shape moved since they were built.
+std::uint64_t shapeEditCount = 0;
+}  // namespace
+
+// The cache tables of one shape. Copies of a spline share them until either copy changes shape,
+// so a figure's faint outline tube and its drawn tube measure with one set of tables.
+struct Spline::SharedCache {
+    SplineCache cache;
+    bool built = false;
+};
+
+std::uint64_t Spline::shapeEdits() { return shapeEditCount; }
+
+void Spline::changed() {
+    ++version_;
+    ++shapeEditCount;
+    cache_.reset();
+}
+
 Spline::Spline() = default;
 Spline::Spline(std::vector<Vec3> points, SplineKind kind, bool closed)
-    : points_(std::move(points)), kind_(kind), closed_(closed) {}
-Spline::Spline(const Spline& o) : points_(o.points_), kind_(o.kind_), closed_(o.closed_), version_(o.version_) {}
+    : points_(std::move(points)), kind_(kind), closed_(closed) {
+    ++shapeEditCount;
+}
+Spline::Spline(const Spline& o) : points_(o.points_), kind_(o.kind_), closed_(o.closed_), version_(o.version_) {
+    if (!o.cache_) o.cache_ = std::make_shared<SharedCache>();
+    cache_ = o.cache_;
+}
 Spline& Spline::operator=(const Spline& o) {
     if (this != &o) {
         points_ = o.points_;
@@ -17,7 +43,9 @@ Spline& Spline::operator=(const Spline& o) {
         closed_ = o.closed_;
         // A new shape for whoever watched this spline, even if the other one had fewer changes.
         version_ = std::max(version_, o.version_) + 1;
-        cacheVersion_ = 0;
+        ++shapeEditCount;
+        if (!o.cache_) o.cache_ = std::make_shared<SharedCache>();
+        cache_ = o.cache_;
     }
     return *this;
 }
@@ -29,8 +57,8 @@ Spline& Spline::operator=(Spline&& o) noexcept {
         kind_ = o.kind_;
         closed_ = o.closed_;
         cache_ = std::move(o.cache_);
-        cacheVersion_ = cache_ && o.cacheVersion_ == o.version_ ? v : 0;
         version_ = v;
+        ++shapeEditCount;
     }
     return *this;
 }
@@ -41,41 +69,41 @@ Vec3 Spline::point(int i) const {
 }
 void Spline::setPoints(std::vector<Vec3> points) {
     points_ = std::move(points);
-    ++version_;
+    changed();
 }
 void Spline::setPoint(int i, Vec3 p) {
     if (i < 0 || i >= pointCount()) return;
     points_[static_cast<std::size_t>(i)] = p;
-    ++version_;
+    changed();
 }
 void Spline::addPoint(Vec3 p) {
     points_.push_back(p);
-    ++version_;
+    changed();
 }
 void Spline::setPointCount(int n) {
     n = std::max(0, n);
     Vec3 fill = points_.empty() ? Vec3{} : points_.back();
     points_.resize(static_cast<std::size_t>(n), fill);
-    ++version_;
+    changed();
 }
 void Spline::setKind(SplineKind k) {
     if (k == kind_) return;
     kind_ = k;
-    ++version_;
+    changed();
 }
 void Spline::setClosed(bool c) {
     if (c == closed_) return;
     closed_ = c;
-    ++version_;
+    changed();
 }
 
 const SplineCache& Spline::cache() const {
-    if (!cache_) cache_ = std::make_unique<SplineCache>();
-    if (cacheVersion_ != version_) {
-        cache_->build(points_, kind_, closed_);
-        cacheVersion_ = version_;
+    if (!cache_) cache_ = std::make_shared<SharedCache>();
+    if (!cache_->built) {
+        cache_->cache.build(points_, kind_, closed_);
+        cache_->built = true;
     }
-    return *cache_;
+    return cache_->cache;
 }
 
 double Spline::length() const { return cache().total; }

@@ -1,6 +1,7 @@
 #include "runtime/splines/SplineCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +81,7 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
     auto pt = [&](int i) { return D3(points[static_cast<std::size_t>(((i % n) + n) % n)]); };
     const int count = closed ? n : n - 1;
     segments.reserve(static_cast<std::size_t>(count));
+    subs.reserve(static_cast<std::size_t>(count) * kCurvedSubs);
     for (int i = 0; i < count; ++i) {
         SplineSegment seg;
         D3 p1 = pt(i), p2 = pt(i + 1);
@@ -96,38 +98,50 @@ void SplineCache::build(const std::vector<Vec3>& points, SplineKind kind, bool c
         seg.firstSub = static_cast<int>(subs.size());
 
         // The parameter ranges of the sub-intervals, split until the quadrature agrees with
-        // itself on the two halves.
-        std::vector<std::pair<double, double>> ranges;
+        // itself on the two halves; each range keeps the length measured over it.
+        struct Range {
+            double t0, t1, length;
+        };
+        std::array<Range, (kCurvedSubs << kMaxSplits)> ranges;
+        std::size_t rangeCount = 0;
         if (seg.straight) {
-            ranges.push_back({0, 1});
+            ranges[rangeCount++] = {0, 1, std::sqrt(norm2(seg.curve.at(1) - seg.curve.at(0)))};
         } else {
-            auto split = [&](auto&& self, double a, double b, int depth) -> void {
-                double m = (a + b) / 2;
-                double whole = arcLength(seg.curve, a, b), halves = arcLength(seg.curve, a, m) + arcLength(seg.curve, m, b);
-                if (depth >= kMaxSplits || std::abs(whole - halves) <= kLengthTolerance * (halves + 1e-300)) {
-                    ranges.push_back({a, b});
+            auto split = [&](auto&& self, double a, double b, double whole, int depth) -> void {
+                if (depth >= kMaxSplits) {
+                    ranges[rangeCount++] = {a, b, whole};
                     return;
                 }
-                self(self, a, m, depth + 1);
-                self(self, m, b, depth + 1);
+                double m = (a + b) / 2;
+                double left = arcLength(seg.curve, a, m), right = arcLength(seg.curve, m, b);
+                if (std::abs(whole - (left + right)) <= kLengthTolerance * (left + right + 1e-300)) {
+                    ranges[rangeCount++] = {a, b, whole};
+                    return;
+                }
+                self(self, a, m, left, depth + 1);
+                self(self, m, b, right, depth + 1);
             };
-            for (int k = 0; k < kCurvedSubs; ++k) split(split, double(k) / kCurvedSubs, double(k + 1) / kCurvedSubs, 0);
+            for (int k = 0; k < kCurvedSubs; ++k) {
+                double a = double(k) / kCurvedSubs, b = double(k + 1) / kCurvedSubs;
+                split(split, a, b, arcLength(seg.curve, a, b), 0);
+            }
         }
-        seg.subCount = static_cast<int>(ranges.size());
+        seg.subCount = static_cast<int>(rangeCount);
 
         double s = total;
         const D3 fallback = seg.curve.c;
-        for (auto [ta, tb] : ranges) {
+        for (std::size_t r = 0; r < rangeCount; ++r) {
+            const Range& range = ranges[r];
             SplineSub sub;
-            sub.t0 = ta;
-            sub.t1 = tb;
+            sub.t0 = range.t0;
+            sub.t1 = range.t1;
             sub.start = s;
             sub.p0 = seg.curve.at(sub.t0);
             D3 p1s = seg.curve.at(sub.t1);
             sub.chord = p1s - sub.p0;
             double c2 = norm2(sub.chord);
             sub.invChord2 = c2 > 0 ? 1 / c2 : 0;
-            sub.length = seg.straight ? std::sqrt(c2) : arcLength(seg.curve, sub.t0, sub.t1);
+            sub.length = seg.straight ? std::sqrt(c2) : range.length;
             if (!seg.straight) {
                 // |curve - chord| <= h^2 / 8 * max |P''|; P'' is affine, so its norm peaks at an end.
                 double h = sub.t1 - sub.t0;

@@ -3,6 +3,7 @@
 // collider creation order, and colliders follow their objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -242,6 +243,70 @@ TEST_F(Physics, RayQueries) {
     }
     EXPECT_TRUE(raycastAll(engine, {{0, 0, -1}, {0, 0, 0}}).empty());
     EXPECT_TRUE(engine.log().contains("no direction"));
+}
+
+// The probe's screen-ray sweeps go through a grid of the colliders' bounds; whatever the figure
+// does between queries, the answer must be the one every collider, tried in turn, would give.
+TEST_F(Physics, GridAnswersAsEveryColliderWould) {
+    SceneObject& figure = engine.create("figure");
+    struct Seg {
+        Collider* c;
+        float y, x0, x1;
+    };
+    std::vector<Seg> segs;
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col < 12; ++col) {
+            float x = -6 + col * 1.0f, y = -6 + row * 1.0f;
+            segs.push_back({&addTube("t", {{x, y, 0}, {x + 0.8f, y, 0}}, SplineKind::Linear, 0.1f, &figure), y, x, x + 0.8f});
+        }
+    Random rng;
+    auto check = [&](Vec2 shift, const char* when) {
+        SCOPED_TRACE(when);
+        for (int q = 0; q < 200; ++q) {
+            Vec3 p{rng.range(-8.0f, 8.0f), rng.range(-8.0f, 8.0f), 0};
+            float r = rng.range(0.0f, 1.5f);
+            std::vector<Collider*> expected;
+            bool borderline = false;
+            for (const Seg& s : segs) {
+                if (!s.c->hittable()) continue;
+                float x0 = s.x0 + shift.x, x1 = s.x1 + shift.x, y = s.y + shift.y;
+                float dx = std::max({x0 - p.x, 0.0f, p.x - x1}), dy = p.y - y;
+                float gap = std::sqrt(dx * dx + dy * dy) - (r + 0.1f);
+                if (std::abs(gap) < 1e-3f) borderline = true;
+                if (gap < 0) expected.push_back(s.c);
+            }
+            if (borderline) continue;
+            Ray ray{{p.x, p.y, -100}, {0, 0, 1}};
+            EXPECT_EQ(colliders(sphereCastAll(engine, ray, r)), expected) << p.x << ", " << p.y << " r " << r;
+        }
+    };
+    check({0, 0}, "as built");
+    figure.setPosition({0.35f, -0.2f, 0});
+    check({0.35f, -0.2f}, "figure moved");
+    for (Seg& s : segs) {
+        s.c->object().get<Tube>()->spline.setPoints({{s.x0, s.y + 0.3f, 0}, {s.x1, s.y + 0.3f, 0}});
+        s.y += 0.3f;
+    }
+    check({0.35f, -0.2f}, "reshaped");
+    for (std::size_t i = 0; i < segs.size(); i += 3) engine.destroy(segs[i].c->object());
+    segs.erase(std::remove_if(segs.begin(), segs.end(), [](const Seg& s) { return s.c->destroyed(); }), segs.end());
+    segs[5].c->object().setActive(false);
+    check({0.35f, -0.2f}, "some gone, one hidden");
+}
+
+TEST_F(Physics, AGrownRadiusIsFoundWithinAFewQueries) {
+    std::vector<Collider*> far;
+    for (int i = 0; i < 300; ++i) far.push_back(&horizontal("far", 10.0f + static_cast<float>(i)));
+    Collider& grown = horizontal("grown", 5);
+    EXPECT_TRUE(sweepAt({0, 0, 0}, 0.1f).empty());
+    grown.object().get<Tube>()->radius = 6;  // a plain field: no signal reaches the grid
+    int queries = 0;
+    while (sweepAt({0, 0, 0}, 0.1f).empty() && queries < 100) ++queries;
+    EXPECT_LE(queries, 301 / 64 + 1);
+    // An explicit rebuild takes effect at once.
+    grown.object().get<Tube>()->radius = 0.2f;
+    grown.rebuild();
+    EXPECT_TRUE(sweepAt({0, 0, 0}, 0.1f).empty());
 }
 
 TEST(PhysicsEngines, EachEngineSeesOnlyItsOwnColliders) {

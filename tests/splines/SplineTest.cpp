@@ -286,3 +286,28 @@ TEST(Spline, EveryChangeBumpsTheVersion) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// A copy (a figure's outline tube) measures with the tables of the spline it copied until
+// either of them changes shape; then each has its own, and each answers for its own shape.
+TEST(Spline, CopiesShareTablesUntilOneChanges) {
+    Spline a({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, SplineKind::CatmullRom);
+    Spline b = a;
+    Spline c;
+    c = a;
+    EXPECT_EQ(&a.cache(), &b.cache());
+    EXPECT_EQ(&a.cache(), &c.cache());
+    double length = a.length();
+    b.setPoint(2, {4, 0, 0});
+    EXPECT_NE(&a.cache(), &b.cache());
+    EXPECT_DOUBLE_EQ(a.length(), length);
+    EXPECT_DOUBLE_EQ(c.length(), length);
+    EXPECT_GT(b.length(), length + 1);
+    Spline d(std::move(b));
+    EXPECT_GT(d.length(), length + 1);
+}
+
+}  // namespace
+}  // namespace qs

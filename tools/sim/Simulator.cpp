@@ -375,6 +375,14 @@ struct Simulator::Impl {
         if (!game->advert(a[0])) return a.fail("ad " + a[0] + ": no advert is on screen");
         return true;
     }
+    // `direct OPERATION [PLACEMENT...]`, `collapsible OPERATION [true|false]`: the direct network's
+    // operations by name; the rest of the line is the one argument (a placement may hold spaces).
+    bool adOperation(Args& a) {
+        std::string arg;
+        for (std::size_t i = 1; i < a.size(); ++i) arg += (i > 1 ? " " : "") + a[i];
+        if (!game->adOperation(a.command(), a[0], arg)) return a.fail("no such operation " + a[0]);
+        return true;
+    }
     bool background(Args&) {
         engine().applicationPause(true);
         return true;
@@ -472,6 +480,8 @@ struct Simulator::Impl {
             {"touch2", "on|off", 1, 1, &Impl::touch2},
             {"tap", "NAME", 1, 1, &Impl::tap},
             {"ad", "reward|close|fail|paid", 1, 1, &Impl::ad},
+            {"direct", "OPERATION [PLACEMENT]", 1, 64, &Impl::adOperation},
+            {"collapsible", "OPERATION [true|false]", 1, 2, &Impl::adOperation},
             {"background", "", 0, 0, &Impl::background},
             {"foreground", "", 0, 0, &Impl::foreground},
             {"solve", "", 0, 0, &Impl::solve},

@@ -1,0 +1,57 @@
+#include "backends/shell/AppShell.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qs {
+
+void EarlyLog::write(const std::string& line) {
+    if (engine_) engine_->log(line);
+    else waiting_.push_back(line);
+}
+
+void EarlyLog::attach(Engine& engine) {
+    engine_ = &engine;
+    for (const std::string& line : waiting_) engine.log(line);
+    waiting_.clear();
+}
+
+AppShell::AppShell(Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
+
+void AppShell::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) input_.releaseAll();
+    engine_.applicationPause(paused);
+    if (hooks_.pauseAudio) hooks_.pauseAudio(paused);
+    redraw_ = true;
+}
+
+AppShell::Step AppShell::frame(double elapsed) {
+    float dt = static_cast<float>(std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, kMaxFrameTime));
+    fit_.apply(engine_);
+    engine_.frame(dt, input_.sample());
+    ++frames_;
+    if (hooks_.syncAudio) hooks_.syncAudio(engine_);
+
+    DrawList list = gatherDrawList(engine_);
+    particles_.update(list.effects, dt);
+    bool moving = list.animating || particles_.count() > 0 || (hooks_.busy && hooks_.busy());
+    Step step;
+    if (redraw_ || !drewAny_ || moving || list.digest != lastDigest_) {
+        if (hooks_.draw) hooks_.draw(list, particles_);
+        lastDigest_ = list.digest;
+        redraw_ = false;
+        drewAny_ = true;
+        step.drew = true;
+        ++drawn_;
+    }
+    double due = engine_.secondsUntilDue();
+    if (step.drew || moving || input_.anyDown() || due <= 0)
+        step.waitSeconds = 0;
+    else
+        step.waitSeconds = std::min(due, kMaxFrameTime);
+    return step;
+}
+
+}  // namespace qs

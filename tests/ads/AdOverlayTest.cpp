@@ -1,0 +1,135 @@
+// Adverts on screen: the overlay's panel and banner strip, the pointer they catch, the close
+// button, and the composition root's wiring of settings and the player's actions.
+#include <gtest/gtest.h>
+
+#include "AdsWorld.h"
+#include "app/Game.h"
+#include "support/TempDir.h"
+
+namespace qs {
+namespace {
+
+using test::AdsWorld;
+
+Graphic* hitAt(Engine& e, Vec2 screen) { return uiHit(e, screen); }
+
+TEST(AdOverlay, TheFullScreenPanelCatchesThePointerAndItsCloseButtonClosesIt) {
+    AdsWorld w;
+    // A game button under the advert.
+    SceneObject& canvasObj = w.engine.create("Canvas");
+    canvasObj.add<Canvas>();
+    SceneObject& gameButton = w.engine.create("gameButton", &canvasObj);
+    gameButton.add<Image>().stretch();
+    int gameClicks = 0;
+    gameButton.add<Button>().addListener([&] { ++gameClicks; });
+    w.settle();
+
+    w.max->ShowInterstitial("Level_Complete");
+    AdOverlay& overlay = AdOverlay::in(w.engine);
+    ASSERT_TRUE(overlay.fullScreenShowing());
+    EXPECT_EQ(overlay.fullScreen()->format, "Interstitial");
+    EXPECT_EQ(overlay.fullScreen()->placement, "Level_Complete");
+    Vec2 centre = w.engine.screenSize() * 0.5f;
+    Graphic* top = hitAt(w.engine, centre);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->canvas(), overlay.object().get<Canvas>());
+
+    w.tap(gameButton);  // the tap lands on the advert, not the game
+    EXPECT_EQ(gameClicks, 0);
+    std::size_t from = w.mark();
+    w.tap(*w.engine.find("adClose"));
+    w.frames(1);
+    EXPECT_FALSE(overlay.fullScreenShowing());
+    EXPECT_EQ(w.names("mediation_ads", "callback", from), (std::vector<std::string>{"hidden"}));
+    w.tap(gameButton);
+    EXPECT_EQ(gameClicks, 1);
+}
+
+TEST(AdOverlay, ThePanelCountsDownAndTheBannerStripSitsAtTheBottomCentre) {
+    AdsWorld w;
+    firebasecall::Banner_Ad = true;
+    w.settle();
+    w.max->ShowMaxBanner();
+    w.facade->ShowRewardedAd([](bool) {}, "Hint_Level_No 1");
+    AdOverlay& overlay = AdOverlay::in(w.engine);
+    auto countdown = [&] { return w.engine.find("adCountdown")->get<Text>()->text; };
+    w.frames(1);
+    EXPECT_EQ(countdown(), "Reward in 5 s");
+    w.seconds(2.5);
+    EXPECT_EQ(countdown(), "Reward in 3 s");
+    w.seconds(3);
+    EXPECT_EQ(countdown(), "Reward granted");
+    EXPECT_TRUE(overlay.fullScreenShowing());  // it stays until closed
+
+    SceneObject* strip = overlay.stripObject(MediationAdsStandIn::bannerStripId(w.max->BannerAdUnitId));
+    ASSERT_NE(strip, nullptr);
+    Rect r = strip->get<UiElement>()->screenRect();
+    Vec2 screen = w.engine.screenSize();
+    EXPECT_FLOAT_EQ(r.x, 0);
+    EXPECT_FLOAT_EQ(r.y, 0);
+    EXPECT_FLOAT_EQ(r.w, screen.x);
+    EXPECT_FLOAT_EQ(r.h, 160 * overlay.object().get<Canvas>()->scale());
+}
+
+TEST(GameAds, BuildSettingsOfTheWrongFormAreRefusedAndTheShippedOnesAccepted) {
+    test::TempDir dir;
+    dir.write("settings.json",
+              R"({"mediation": {"sdkKey": "short", "interstitialAdUnitId": "0123456789ABCDEF",
+                  "rewardedAdUnitId": "0123456789abcdef", "appOpenAdUnitId": 7}})");
+    GameOptions o;
+    o.dataDir = dir.path();
+    o.buildSettings = dir.file("settings.json");
+    Game game(o);
+    game.start();
+    MaxAdsManager* max = MaxAdsManager::Insatance.get();
+    ASSERT_NE(max, nullptr);
+    EXPECT_EQ(max->MaxSdkKey, "");
+    EXPECT_EQ(max->InterstitialAdUnitId, "");
+    EXPECT_EQ(max->RewardedAdUnitId, "0123456789abcdef");
+    EXPECT_EQ(max->AppOpenAdUnitId, "");
+    EXPECT_TRUE(game.engine().log().contains("build settings: mediation.sdkKey is not 86 letters, digits or _"));
+    EXPECT_TRUE(game.engine().log().contains(
+        "build settings: mediation.interstitialAdUnitId is not 16 lowercase hexadecimal digits"));
+
+    test::TempDir dir2;
+    GameOptions shipped;
+    shipped.dataDir = dir2.path();
+    Game g2(shipped);
+    g2.start();
+    for (const std::string& line : g2.engine().log().lines()) EXPECT_EQ(line.find("build settings:"), std::string::npos) << line;
+    MaxAdsManager* m2 = MaxAdsManager::Insatance.get();
+    ASSERT_NE(m2, nullptr);
+    EXPECT_EQ(m2->MaxSdkKey.size(), 86u);
+    EXPECT_EQ(m2->BannerAdUnitId.size(), 16u);
+}
+
+TEST(GameAds, ThePlayersActionsReachTheAdvertOnScreen) {
+    test::TempDir dir;
+    GameOptions o;
+    o.dataDir = dir.path();
+    o.remoteFile = Game::shippedRemoteDocument();
+    Game game(o);
+    std::vector<std::string> names;
+    game.onServiceEvent([&](const std::string&, const std::string& name, const std::string&) { names.push_back(name); });
+    game.start();
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) game.engine().frame(1.0f / 60.0f, InputFrame{});
+    };
+    run(60);
+    for (const char* a : {"reward", "close", "fail"}) EXPECT_FALSE(game.advert(a)) << a;
+    EXPECT_TRUE(firebasecall::Banner_Ad);  // the served document turns the banner on
+    EXPECT_TRUE(firebasecall::shop_Btn1);
+    MaxAdsManager::Insatance->ShowInterstitial("Level_Complete");
+    run(1);
+    names.clear();
+    EXPECT_TRUE(game.advert("paid"));
+    EXPECT_TRUE(game.advert("close"));
+    run(1);
+    EXPECT_NE(std::find(names.begin(), names.end(), "revenuePaid"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Max_Interstitial_Closed_Level_Complete"), names.end());
+    EXPECT_FALSE(game.advert("close"));
+    EXPECT_FALSE(game.advert("dance"));
+}
+
+}  // namespace
+}  // namespace qs

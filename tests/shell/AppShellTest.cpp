@@ -1,0 +1,176 @@
+// The shell's frame: it draws only when what is drawn changed (or something moves with time),
+// and tells the backend how long it may wait before the next frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "backends/shell/AppShell.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace qs {
+namespace {
+
+struct Recorder : Behaviour {
+    std::vector<bool> pauses;
+    int ticks = 0;
+    void onApplicationPause(bool p) override { pauses.push_back(p); }
+    void tick() { ++ticks; }
+};
+
+struct Shell : ::testing::Test {
+    Engine engine;
+    int draws = 0;
+    AppShell shell{engine, {[this](const DrawList&, const ParticleSystem&) { ++draws; }, {}, {}, {}}};
+    SceneObject& canvasObj = engine.create("Canvas");
+    Canvas& canvas = canvasObj.add<Canvas>();
+    Image& image = engine.create("image", &canvasObj).add<Image>();
+    Text& label = engine.create("label", &canvasObj).add<Text>();
+    SceneObject& thing = engine.create("thing");
+    SpriteRenderer& sprite = thing.add<SpriteRenderer>();
+
+    // Runs one frame; true when it drew.
+    bool frame(double elapsed = 1.0 / 60) { return shell.frame(elapsed).drew; }
+    void settle() {
+        frame();
+        frame();
+    }
+};
+
+TEST_F(Shell, DrawsOnlyFramesThatChangeWhatIsSeen) {
+    EXPECT_TRUE(frame());  // the first frame always draws
+    EXPECT_FALSE(frame());
+    EXPECT_FALSE(frame());
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"image colour", [&] { image.color = {1, 0, 0, 1}; }},
+        {"image fill", [&] { image.fillAmount = 0.5f; }},
+        {"image sprite", [&] { image.sprite = "star"; }},
+        {"label text", [&] { label.text = "5"; }},
+        {"element moved", [&] { image.anchoredPosition = {10, 0}; }},
+        {"object moved", [&] { thing.setPosition({1, 2, 0}); }},
+        {"sprite hidden", [&] { thing.setActive(false); }},
+        {"sprite shown", [&] { thing.setActive(true); }},
+        {"screen resized", [&] { engine.setScreenSize({720, 1280}); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_TRUE(frame());
+        EXPECT_FALSE(frame());
+    }
+    shell.redraw();  // the window lost its picture
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+}
+
+TEST_F(Shell, TimeDrivenMotionDrawsEveryFrame) {
+    settle();
+    Animator& anim = thing.add<Animator>();
+    anim.animation = "pulse";
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(frame());
+    anim.setEnabled(false);
+    frame();
+    EXPECT_FALSE(frame());
+
+    ParticleEffect& burst = engine.create("confetti").add<ParticleEffect>();
+    burst.burst = true;
+    burst.rate = 20;
+    int drawn = 0;
+    for (int i = 0; i < 30; ++i) drawn += frame() ? 1 : 0;
+    EXPECT_EQ(drawn, 30);  // its particles fly for over a second
+    for (int i = 0; i < 300 && shell.particles().count() > 0; ++i) frame();
+    frame();
+    EXPECT_FALSE(frame());  // gone: still again
+}
+
+TEST_F(Shell, DrawsWhileTheDrawingSideIsBusy) {
+    // As the renderer does it: the first draw asks for three pictures, each later one paints one.
+    int toPaint = -1;
+    auto draw = [&toPaint](const DrawList&, const ParticleSystem&) { toPaint = toPaint < 0 ? 3 : std::max(0, toPaint - 1); };
+    AppShell own(engine, {draw, {}, {}, [&toPaint] { return toPaint > 0; }});
+    int drawn = 0;
+    for (int i = 0; i < 10; ++i) drawn += own.frame(1.0 / 60).drew ? 1 : 0;
+    EXPECT_EQ(toPaint, 0);
+    EXPECT_EQ(drawn, 4);  // the first frame, then each one with pictures left to paint
+}
+
+TEST_F(Shell, WaitFollowsTheNextDueWork) {
+    Recorder& rec = engine.create("rec").add<Recorder>();
+    settle();
+    AppShell::Step idle = shell.frame(1.0 / 60);
+    EXPECT_DOUBLE_EQ(idle.waitSeconds, AppShell::kMaxFrameTime);  // nothing due: the longest wait
+
+    rec.invoke(&Recorder::tick, 0.05f);
+    AppShell::Step s = shell.frame(1.0 / 60);
+    EXPECT_NEAR(s.waitSeconds, 0.05 - 1.0 / 60, 1e-6);  // the frame itself took a sixtieth
+    EXPECT_EQ(rec.ticks, 0);
+    // Waiting as told brings the call on time.
+    s = shell.frame(s.waitSeconds);
+    EXPECT_EQ(rec.ticks, 1);
+
+    // A routine waiting for the next frame or a condition needs every frame.
+    int steps = 0;
+    rec.startRoutine([&steps] {
+        return ++steps < 3 ? Wait::frame() : Wait::done();
+    });
+    EXPECT_EQ(shell.frame(1.0 / 60).waitSeconds, 0);
+    EXPECT_EQ(shell.frame(1.0 / 60).waitSeconds, AppShell::kMaxFrameTime);
+    EXPECT_EQ(steps, 3);
+
+    // While a finger is down the game may act on it every frame.
+    shell.input().fingerDown(1, {100, 100});
+    EXPECT_EQ(shell.frame(1.0 / 60).waitSeconds, 0);
+    shell.input().fingerUp(1, {100, 100});
+    shell.frame(1.0 / 60);
+    EXPECT_GT(shell.frame(1.0 / 60).waitSeconds, 0);
+}
+
+TEST_F(Shell, LongGapsReachTheGameAsBoundedSteps) {
+    settle();
+    double before = engine.time().time;
+    shell.frame(30.0);  // a machine that slept
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, static_cast<float>(AppShell::kMaxFrameTime));
+    EXPECT_NEAR(engine.time().time - before, AppShell::kMaxFrameTime, 1e-6);
+    shell.frame(-1);  // a clock that went back
+    EXPECT_EQ(engine.time().deltaTime, 0);
+}
+
+TEST_F(Shell, PauseLetsGoOfThePointerAndIsReportedOncePerChange) {
+    Recorder& rec = engine.create("rec").add<Recorder>();
+    std::vector<bool> audio;
+    AppShell own(engine, {{}, {}, [&audio](bool p) { audio.push_back(p); }, {}});
+    own.input().fingerDown(5, {10, 10});
+    own.frame(1.0 / 60);
+    own.setPaused(true);
+    own.setPaused(true);
+    EXPECT_TRUE(own.frame(1.0 / 60).drew);  // the picture comes back after a pause
+    EXPECT_TRUE(engine.input().pointerReleased());
+    own.setPaused(false);
+    EXPECT_EQ(rec.pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(audio, (std::vector<bool>{true, false}));
+}
+
+TEST(EarlyLog, LinesBeforeTheEngineArriveInOrder) {
+    EarlyLog early;
+    auto write = early.writer();
+    write("prefs: loaded x");
+    write("device: y");
+    Engine engine;
+    engine.log("engine first");
+    early.attach(engine);
+    write("after");
+    const auto& lines = engine.log().lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "prefs: loaded x");
+    EXPECT_EQ(lines[2], "device: y");
+    EXPECT_EQ(lines[3], "after");
+}
+
+}  // namespace
+}  // namespace qs
