@@ -4,10 +4,14 @@
 # clean data folder, may print informational lines, but none that looks like an error, and at
 # most one line each about sound and about the companion library.
 #
-#   quiet-start.sh QUILLSTROKE QUILLSTROKE_SIM     (QUILLSTROKE may be "-" when not built)
+#   quiet-start.sh QUILLSTROKE QUILLSTROKE_SIM REMOTE_DOCUMENT   (QUILLSTROKE may be "-")
+#
+# The simulator is given the remote document the game ships with, as the desktop and web builds
+# serve it; without --remote it serves none, and its fetch failing is then the truth.
 set -euo pipefail
 exe=$1
 sim=$2
+remote=$3
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 status=0
@@ -48,7 +52,7 @@ fi
 
 # Two seconds of the game from the splash on: every log line of the start.
 printf 'frames 120\n' >"$data/script.txt"
-"$sim" --data "$data/sim" "$data/script.txt" >"$data/sim.jsonl" 2>"$data/sim.err" || {
+"$sim" --data "$data/sim" --remote "$remote" "$data/script.txt" >"$data/sim.jsonl" 2>"$data/sim.err" || {
   echo "quiet-start: the simulator failed" >&2
   cat "$data/sim.err" >&2
   exit 1
@@ -59,7 +63,7 @@ check simulator "$data/sim.txt"
 # A real fault still speaks: a damaged preference store is reported, and this check sees it.
 mkdir -p "$data/damaged"
 printf 'not a store' >"$data/damaged/prefs.bin"
-"$sim" --data "$data/damaged" "$data/script.txt" >"$data/damaged.jsonl" 2>&1 || true
+"$sim" --data "$data/damaged" --remote "$remote" "$data/script.txt" >"$data/damaged.jsonl" 2>&1 || true
 if ! grep -Eiq "\"text\":\"[^\"]*($error_words)" "$data/damaged.jsonl"; then
   echo "quiet-start: a damaged store was not reported as a fault" >&2
   status=1
