@@ -268,13 +268,13 @@ describe("phone", () => {
       const largestShake = async (reducedMotion) => {
         const { context, page, cdp, errors, s } = await openShape(server.url, { width: 390, height: 844, scale: 2, reducedMotion });
         assert.equal(s.reducedMotion, reducedMotion === "reduce");
-        const rest = s.camera;
         const first = s.tubes[s.hint[0].tube].points.slice();
         if (s.hint[0].comingFromOne) first.reverse();
         const half = densify(first.slice(0, Math.ceil(first.length / 2)));
         await touch(cdp, "touchStart", [half[0]]);
         await nextFrame(page);
         await drag(page, cdp, half.slice(1));
+        const rest = (await snapshot(page)).camera;
         await touch(cdp, "touchEnd", []);  // lifted early: the stroke fails and the camera shakes
         let largest = 0;
         const end = Date.now() + 1500;
