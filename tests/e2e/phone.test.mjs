@@ -190,8 +190,13 @@ describe("phone", () => {
       await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: -1 });
       await page.goto(copy.url);
       const seen = [];
+      let pictured = false;
       while (!(await page.evaluate(() => window.qsFirstFrame !== undefined))) {
         seen.push(await page.evaluate(() => Number(document.getElementById("status").getAttribute("aria-valuenow"))));
+        if (out && !pictured && seen[seen.length - 1] > 30) {
+          pictured = true;
+          await page.screenshot({ path: join(out, "phone-loading.png") });
+        }
         await new Promise((r) => setTimeout(r, 25));
       }
       assert.ok(seen.some((v) => v > 5 && v < 95), `the bar passes through values in between: ${[...new Set(seen)]}`);
