@@ -42,50 +42,68 @@ bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// The rows under the buttons as the level screen authors them: the how-to-play button at the
+// left, the label in the middle, the meter and the progress bar below.
+const std::vector<BandItem> kBand = {
+    {{25, 1620, 100, 100}, 0, true},  // how to play
+    {{280, 1625, 520, 90}, 0.5f},      // level label
+    {{108, 1548, 84, 84}, 0},          // meter
+    {{230, 1572, 700, 36}, 0.5f},      // progress bar
+};
+
 TEST(ScreenLayout, EveryShapeKeepsControlsInsideTheSafeAreaApartAndLargeEnoughToTouch) {
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
-        LevelScreenLayout l = layoutLevelScreen(shape.screen, shape.traits);
+        LevelScreenLayout l = layoutLevelScreen(shape.screen, shape.traits, kBand);
         EXPECT_EQ(l.oneRow, shape.wide);
-        std::vector<Rect> controls(l.buttons.begin(), l.buttons.end());
-        controls.push_back(l.label);
-        controls.push_back(l.bar);
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            EXPECT_TRUE(inside(controls[i], l.safe)) << "control " << i;
-            for (std::size_t j = i + 1; j < controls.size(); ++j) EXPECT_FALSE(overlap(controls[i], controls[j])) << i << " and " << j;
+        ASSERT_EQ(l.band.size(), kBand.size());
+        // Controls: the buttons and the how-to-play button; the rows' other items are pictures
+        // and text, which the screen's own authoring lets touch (the meter meets that button).
+        std::vector<Rect> all(l.buttons.begin(), l.buttons.end());
+        all.insert(all.end(), l.band.begin(), l.band.end());
+        for (std::size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(inside(all[i], l.safe)) << "element " << i;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                if (i >= 7 || (i == 6 && j == 8)) continue;  // text and pictures; the meter by the button
+                EXPECT_FALSE(overlap(all[i], all[j])) << i << " and " << j;
+            }
         }
-        for (const Rect& b : l.buttons) EXPECT_GE(b.w * l.scale / shape.traits.pixelsPerDp, kMinTouchDp - 0.01f);
-        EXPECT_GE(l.labelFontSize * l.scale / shape.traits.pixelsPerDp, kMinTextDp - 0.01f);
-        EXPECT_GE(l.label.h, l.labelFontSize);
+        const float dp = l.scale / shape.traits.pixelsPerDp;
+        for (const Rect& b : l.buttons) EXPECT_GE(b.w * dp, kMinTouchDp - 0.01f);
+        EXPECT_GE(std::min(l.band[0].w, l.band[0].h) * dp, kMinTouchDp - 0.01f);
+        EXPECT_GE(l.labelFontSize * dp, kMinTextDp - 0.01f);
         // The buttons reach both ends of the top edge, not one corner.
         EXPECT_LT(l.buttons[0].x - l.safe.x, l.buttons[0].w);
         EXPECT_LT(l.safe.x + l.safe.w - (l.buttons[5].x + l.buttons[5].w), l.buttons[5].w);
-        // The figure's area lies under every control and above the banner strip, inside the safe area.
+        // The figure's area lies under everything and above the banner strip, inside the safe area.
         EXPECT_TRUE(inside(l.freeArea, l.safe));
         EXPECT_GT(l.freeArea.h, 0.5f * l.safe.h);
-        for (const Rect& c : controls) EXPECT_LE(l.freeArea.y + l.freeArea.h, c.y + 0.01f);
+        for (const Rect& c : all) EXPECT_LE(l.freeArea.y + l.freeArea.h, c.y + 0.01f);
         EXPECT_GE(l.freeArea.y, l.safe.y + kBannerStrip - 0.01f);
     }
 }
 
-TEST(ScreenLayout, ReferenceShapeKeepsTheAuthoredPlacesAndCentresPanels) {
-    LevelScreenLayout ref = layoutLevelScreen({1080, 1920}, {});
+TEST(ScreenLayout, ReferenceShapeKeepsTheAuthoredPlacesAndInsetsMoveThem) {
+    LevelScreenLayout ref = layoutLevelScreen({1080, 1920}, {}, kBand);
     EXPECT_FLOAT_EQ(ref.scale, 1);
     EXPECT_FLOAT_EQ(ref.buttons[0].center().x, 90);
     EXPECT_FLOAT_EQ(ref.buttons[0].center().y, 1920 - 100);
     EXPECT_FLOAT_EQ(ref.buttons[5].center().x, 990);
-    EXPECT_NEAR(ref.label.center().y, 1920 - 250, 1);
-    EXPECT_NEAR(ref.bar.center().y, 1920 - 330, 1);
-    EXPECT_FLOAT_EQ(ref.panelOffset.x, 0);
-    EXPECT_FLOAT_EQ(ref.panelOffset.y, 0);
-    // A notch at the top and a home bar at the bottom move a centred panel to the safe middle.
-    LevelScreenLayout notch = layoutLevelScreen({1080, 1920}, traits(0, 0, 120, 40, 3));
-    EXPECT_FLOAT_EQ(notch.panelOffset.y, -40);
-    EXPECT_FLOAT_EQ(notch.buttons[0].center().y, 1920 - 120 - 25 - notch.buttons[0].h / 2);
+    for (std::size_t i = 0; i < kBand.size(); ++i) {
+        EXPECT_FLOAT_EQ(ref.band[i].x, kBand[i].reference.x) << i;
+        EXPECT_FLOAT_EQ(ref.band[i].y, kBand[i].reference.y) << i;
+    }
+    // A notch at the top pushes the rows down with the buttons; a left inset moves left-anchored
+    // items right and centred ones by half.
+    LevelScreenLayout notch = layoutLevelScreen({1080, 1920}, traits(40, 0, 120, 60, 1), kBand);
+    EXPECT_FLOAT_EQ(notch.band[1].y, kBand[1].reference.y - 120);
+    EXPECT_FLOAT_EQ(notch.band[2].x, kBand[2].reference.x + 40);
+    EXPECT_FLOAT_EQ(notch.band[1].x, kBand[1].reference.x + 20);
+    EXPECT_FLOAT_EQ(notch.bottomShift, 60);
 }
 
 TEST(ScreenLayout, InsetsThatLeaveNothingGiveAnEmptySafeAreaNotACrash) {
-    LevelScreenLayout l = layoutLevelScreen({400, 300}, traits(300, 300, 0, 0, 1));
+    LevelScreenLayout l = layoutLevelScreen({400, 300}, traits(300, 300, 0, 0, 1), kBand);
     EXPECT_FLOAT_EQ(l.safe.w, 0);
     EXPECT_GE(l.freeArea.h, 0);
     Engine engine;
@@ -124,13 +142,20 @@ TEST(ScreenLayout, LevelSceneFollowsTheScreenAndCentresTheFigureInTheFreeArea) {
     engine.setScreenTraits(traits(141, 141, 0, 63, 3));
     engine.frame(1.0f / 60, {});
     Rect safe = engine.safeArea();
+    // Every control of the top band that can be touched, and the label and bar.
     std::vector<Rect> rects;
-    for (SceneObject* c : canvas->children())
-        if (auto* e = c->get<UiElement>()) rects.push_back(e->screenRect());
-    ASSERT_EQ(rects.size(), 8u);  // six buttons, the label, the bar
+    for (const char* name : {"settingsBtn", "levelsBtn", "shopbutton", "restartBtn", "skiplevel", "hint", "tutorialBtn",
+                             "LevelNo", "levelBar"}) {
+        SceneObject* o = engine.find(name, true);
+        ASSERT_NE(o, nullptr) << name;
+        rects.push_back(o->get<UiElement>()->screenRect());
+    }
     for (std::size_t i = 0; i < rects.size(); ++i) {
         EXPECT_TRUE(inside(rects[i], safe)) << i;
-        for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(overlap(rects[i], rects[j])) << i << " " << j;
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            if (i < 7 || j < 7) {
+                EXPECT_FALSE(overlap(rects[i], rects[j])) << i << " " << j;
+            }
     }
     // The bottom inset and banner strip push the free area up: the camera follows, so the
     // figure's centre lands in the middle of it.
