@@ -85,7 +85,7 @@ LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, con
         Rect& r = l.band[i];
         r = around(r.center(), std::max(r.w, minTouch), std::max(r.h, minTouch));
         r.x = std::clamp(r.x, s.x, std::max(s.x, s.x + s.w - r.w));
-        r.y = std::clamp(r.y, s.y, std::max(s.y, safeTop - r.h));
+        r.y = std::clamp(r.y, s.y, std::max(s.y, safeTop - kEdge - r.h));
         for (const Rect& button : l.buttons)
             if (r.x < button.x + button.w && button.x < r.x + r.w && r.y < button.y + button.h && button.y < r.y + r.h)
                 r.y = button.y - kGap / 3 - r.h;

@@ -213,6 +213,8 @@ describe("phone", () => {
   // A page of the given shape with the browser reporting these safe-area insets (CSS pixels).
   async function openShape(url, { width, height, scale, insets, reducedMotion = "no-preference" }) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: scale > 1, reducedMotion });
+    // Past the tutorial, on the level screen with its whole top band.
+    await context.addInitScript(() => localStorage.setItem("quillstroke/level", "1"));
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
@@ -239,26 +241,35 @@ describe("phone", () => {
         assert.deepEqual(s.safeInsets.map(Math.round), [left, right, top, bottom], "the insets reach the game");
         const safe = { x0: left, y0: top, x1: shape.width - right, y1: shape.height - bottom };
         const e = 0.5;  // rounding of device pixels
-        for (const c of s.controls) {
+        // The level screen's controls. The advert overlay's banner is placed by the advert code,
+        // full width along the bottom edge, and is not part of this layout.
+        const controls = s.controls.filter((c) => !/banner/i.test(c.name));
+        assert.ok(controls.length >= 7, `the top band's controls: ${controls.map((c) => c.name)}`);
+        for (const c of controls) {
           const [x, y, w, h] = c.rect;
           assert.ok(x >= safe.x0 - e && y >= safe.y0 - e && x + w <= safe.x1 + e && y + h <= safe.y1 + e,
                     `${c.name} ${JSON.stringify(c.rect)} inside ${JSON.stringify(safe)}`);
           assert.ok(w >= 48 - e && h >= 48 - e, `${c.name} is at least 48 CSS pixels (${w} x ${h})`);
         }
-        for (let i = 0; i < s.controls.length; i++)
-          for (let j = i + 1; j < s.controls.length; j++) {
-            const [a, b] = [s.controls[i].rect, s.controls[j].rect];
+        for (let i = 0; i < controls.length; i++)
+          for (let j = i + 1; j < controls.length; j++) {
+            const [a, b] = [controls[i].rect, controls[j].rect];
             const apart = a[0] + a[2] <= b[0] + e || b[0] + b[2] <= a[0] + e || a[1] + a[3] <= b[1] + e || b[1] + b[3] <= a[1] + e;
-            assert.ok(apart, `${s.controls[i].name} and ${s.controls[j].name} overlap`);
+            assert.ok(apart, `${controls[i].name} and ${controls[j].name} overlap`);
           }
         // Along the whole top edge, not crowded in a corner.
-        const xs = s.controls.filter((c) => c.name.startsWith("uis")).map((c) => c.rect[0]);
+        const topNames = ["settingsBtn", "levelsBtn", "shopbutton", "restartBtn", "skiplevel", "hint"];
+        const xs = controls.filter((c) => topNames.includes(c.name)).map((c) => c.rect[0]);
+        assert.equal(xs.length, 6, "the six top buttons");
         assert.ok(Math.min(...xs) - safe.x0 < 80 && safe.x1 - (Math.max(...xs) + 48) > -e && safe.x1 - Math.max(...xs) < 200,
                   `top buttons span the width: ${xs.map(Math.round)}`);
         // The figure lies on screen, clear of the controls.
         const pts = s.tubes.flatMap((t) => t.points);
         for (const [x, y] of pts) assert.ok(x > safe.x0 && x < safe.x1 && y > safe.y0 && y < safe.y1, `figure point ${x}, ${y} on screen`);
-        if (out) await page.screenshot({ path: join(out, `phone-${shape.name}.png`) });
+        if (out) {
+          for (let i = 0; i < 90; i++) await nextFrame(page);  // pictures are painted over the first frames
+          await page.screenshot({ path: join(out, `phone-${shape.name}.png`) });
+        }
         assert.deepEqual(errors, []);
         await context.close();
       } finally {
