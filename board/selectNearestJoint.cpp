@@ -5,9 +5,9 @@
 #include "board/ShakeObjectBehaviour.h"
 #include "board/cloesethit.h"
 #include "board/refScript.h"
+#include "cosmetics/skinManager.h"
 #include "flow/GlobalConstant.h"
 #include "flow/LevelManager.h"
-#include "flow/PrefKeys.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 
@@ -33,7 +33,7 @@ void selectNearestJoint::start() {
 }
 
 int selectNearestJoint::characterSkin() const {
-    return engine().prefs().getInt(PrefKeys::SelectedSkin, PrefKeys::SelectionDefault);
+    return skinManager::characterSkin(engine().prefs());
 }
 
 void selectNearestJoint::failStroke() {

@@ -5,6 +5,7 @@
 #include "board/ShakeObjectBehaviour.h"
 #include "content/ReducedMotion.h"
 #include "content/ScreenLayout.h"
+#include "content/ShopPanel.h"
 #include "flow/ButtonFeel.h"
 #include "flow/FadeAlpha.h"
 #include "flow/LevelManager.h"
@@ -577,6 +578,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         SceneObject& canvasObj = engine.create("Canvas");
         canvasObj.add<Canvas>();
         buildMainMenu(ui, m, canvasObj);
+        buildShopPanel(engine, canvasObj);
         buildFailure(ui, m, canvasObj);
         buildCompletion(ui, m, canvasObj);
         buildHowTo(ui, m, canvasObj);

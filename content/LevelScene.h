@@ -52,8 +52,8 @@ struct LevelSceneParts {
 
 // Number of line skins: materials line0 ... line9.
 inline constexpr int kLineSkins = 10;
-// Number of backgrounds: sprites bg0 ... bg8.
-inline constexpr int kBackgrounds = 9;
+// Number of backgrounds: sprites bg0 ... bg9.
+inline constexpr int kBackgrounds = 10;
 
 // Builds the scene; the manager's set-up runs when the scene's objects wake.
 LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content, const LevelSceneOptions& options = {});

@@ -183,7 +183,7 @@ TEST(LevelFlowSim, EveryButtonOfTheLevelScreenDoesItsPart) {
     const std::string script =
         "tap settingsBtn\ndump\n"
         "tap soundToggle\ntap vibrationToggle\ntap privacyBtn\ntap settingsClose\ndump\n"
-        "tap shopbutton\ndump\n"
+        "tap shopbutton\ndump\ntap closeShop\n"
         "tap tutorialBtn\ndump\ntap tutorialBack\ndump\n"
         "tap levelsBtn\ndump\ntap levelSelectClose\n"
         "tap restartBtn\nframes 1\ndump\n"
