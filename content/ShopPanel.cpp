@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "content/LevelScene.h"
 #include "cosmetics/BGButtonHandler.h"
@@ -58,28 +59,63 @@ public:
     }
 };
 
-// Docks the sheet where it hides the least of the figure: at the bottom on the banner strip when
-// the screen is upright, at the right edge, centred in the free height, when the canvas is wide
-// enough to hold it beside the figure.
+// Docks the sheet where it hides the least of the figure: at the bottom on the banner strip on an
+// upright screen, at the right edge, centred in the free height, on a landscape one. On screens
+// with few device-independent pixels per canvas unit the whole sheet grows, as far as the screen
+// allows, so its smallest control keeps the touch minimum.
 class ShopDock : public Behaviour {
 public:
+    static constexpr float kSheetWidth = 1050, kSheetHeight = 760;
+    static constexpr float kSmallestControl = 136;  // canvas units at scale 1
+    static constexpr float kMinTouchDp = 48;
+    static constexpr float kMargin = 40;
+    static constexpr float kTopBand = 380, kBanner = 160;
     UiElement* sheet = nullptr;
+
     void update() override {
         Canvas* c = sheet ? sheet->canvas() : nullptr;
         if (!c) return;
+        if (homes_.empty()) record();
         const Rect r = c->rectInUnits();
-        const bool side = (r.w - kFigureWidth) / 2 >= kSheetWidth + 2 * kMargin;
+        const bool side = r.w > r.h;
+        const float ppd = std::max(0.01f, engine().screenTraits().pixelsPerDp);
+        const float dpPerUnit = std::max(1e-4f, c->scale() / ppd);
+        const float freeHeight = std::max(0.0f, r.h - kTopBand - kBanner - kMargin);
+        float k = std::max(1.0f, kMinTouchDp / (kSmallestControl * dpPerUnit));
+        k = std::min({k, std::max(1.0f, (r.w - 2 * kMargin) / kSheetWidth), std::max(1.0f, freeHeight / kSheetHeight)});
+        if (k != k_) {
+            k_ = k;
+            for (const Home& h : homes_) {
+                h.element->anchoredPosition = {h.position.x * k, h.position.y * k};
+                h.element->sizeDelta = {h.size.x * k, h.size.y * k};
+                if (h.text) h.text->fontSize = h.fontSize * k;
+            }
+        }
+        const Vec2 size{kSheetWidth * k, kSheetHeight * k};
         sheet->pivot = side ? Vec2{1, 0} : Vec2{0.5f, 0};
         sheet->anchorMin = sheet->anchorMax = side ? Vec2{1, 0} : Vec2{0.5f, 0};
-        const float freeHeight = r.h - kTopBand - kBanner;
-        const float y = side ? kBanner + std::max(0.0f, (freeHeight - kSheetHeight) / 2) : kBanner + 10;
+        const float y = side ? kBanner + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBanner + 10;
         sheet->anchoredPosition = side ? Vec2{-kMargin, y} : Vec2{0, y};
-        sheet->sizeDelta = {kSheetWidth, kSheetHeight};
+        sheet->sizeDelta = size;
     }
-    static constexpr float kSheetWidth = 1050, kSheetHeight = 760;
-    static constexpr float kFigureWidth = 1000;  // the widest figure, centred
-    static constexpr float kMargin = 40;
-    static constexpr float kTopBand = 380, kBanner = 160;
+
+private:
+    struct Home {
+        UiElement* element;
+        Vec2 position, size;
+        Text* text;
+        float fontSize;
+    };
+    // Every rectangle inside the sheet as built, so a scale is always applied to the original.
+    void record() {
+        for (UiElement* u : sheet->object().getAllInChildren<UiElement>(true)) {
+            if (u == sheet) continue;
+            Text* t = dynamic_cast<Text*>(u);
+            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize : 0});
+        }
+    }
+    std::vector<Home> homes_;
+    float k_ = 1;
 };
 
 // Sparks a little lighter than their line, or a little darker for a line that is nearly white.
@@ -202,8 +238,12 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     if (i == 0) lockedLook.setActive(false);  // the first item is free
 
     if (plan.claim) {
-        p.claim = &pill(e, prefix + "claimbtn" + std::to_string(i), p.root, "Claim", kClaim, {0, -24}, {156, 54}, 30, true);
-        buttonOn(*p.claim->get<Image>());
+        // The whole cell claims while the item is locked, so the control is as large as the cell.
+        Image& area = image(e, prefix + "claimbtn" + std::to_string(i), p.root, "", {1, 1, 1, 0}, true);
+        area.stretch();
+        buttonOn(area);
+        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {156, 54}, 30, false);
+        p.claim = &area.object();
         p.claim->setActive(false);
     }
     p.selected = &badge(e, "SelectedText", p.root, "icon_check", kVideo, {1, 1}, {-30, -30}, 60);
