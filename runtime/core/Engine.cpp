@@ -123,6 +123,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
     impl_->objects.push_back(std::move(obj));
     if (parent && !parent->destroyed()) {
         ref.parent_ = parent;
+        if (parent->children_.empty()) parent->children_.reserve(4);
         parent->children_.push_back(&ref);
     } else {
         impl_->roots.push_back(&ref);
