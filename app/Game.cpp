@@ -119,9 +119,8 @@ struct Game::Impl {
     std::unique_ptr<HeadlessDevice> ownDevice;
     std::unique_ptr<HeadlessHaptics> ownHaptics;
     std::vector<LevelData> levels;
-    const LevelData* current = nullptr;
-    Weak<SceneObject> figureRoot;
-    std::vector<Tube*> figureTubes;
+    LevelSceneContent content;
+    LevelSceneParts scene;
     std::vector<ServiceListener> listeners;
     std::unique_ptr<EventSink> sink;
     std::unique_ptr<RemoteConfigStandIn> remote;
@@ -184,7 +183,9 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
     engine_.provide<DirectAds>(impl_->direct.get());
 }
 
-Game::~Game() = default;
+// Closing the game is going to the background for good: behaviours that keep something on
+// that notice (a win not yet stored) keep it now.
+Game::~Game() { engine_.applicationPause(true); }
 
 void Game::start() {
     resetProcessStatics();
@@ -253,23 +254,16 @@ void Game::start() {
         if (error_.empty()) error_ = e.message();
     }
     impl_->levels = std::move(folder.levels);
+    impl_->content = arrangeLevels(impl_->levels);
 
     engine_.registerScene("level", kLevelSceneIndex, [this](Engine& e) {
-        impl_->current = nullptr;
-        impl_->figureTubes.clear();
-        impl_->figureRoot.reset();
-        if (impl_->levels.empty()) {
+        impl_->scene = {};
+        if (impl_->content.levels.empty()) {
             e.log("level scene: no level figures to show");
             return;
         }
-        // The stored level picks the figure; the list repeats past its end.
-        int n = static_cast<int>(impl_->levels.size());
-        int stored = e.prefs().getInt("level", 0);
-        int index = ((stored % n) + n) % n;
-        impl_->current = &impl_->levels[static_cast<std::size_t>(index)];
-        LevelSceneParts parts = buildLevelScene(e, *impl_->current);
-        impl_->figureTubes = parts.figure.tubes;
-        if (parts.figure.root) impl_->figureRoot = parts.figure.root->weak();
+        // The level manager picks the figure for the stored level at set-up.
+        impl_->scene = buildLevelScene(e, impl_->content);
     });
     // Every run starts in the splash; its loading bar requests the level scene.
     engine_.registerScene(kSplashSceneName, kSplashSceneIndex, [](Engine& e) { buildSplashScene(e); });
@@ -277,12 +271,9 @@ void Game::start() {
     PrefListner::StartListening(engine_);
 }
 
-const LevelData* Game::currentLevel() const { return impl_->figureRoot ? impl_->current : nullptr; }
+const LevelData* Game::currentLevel() const { return impl_->scene.shownData(); }
 
-std::vector<Tube*> Game::figureTubes() {
-    if (!impl_->figureRoot) return {};
-    return impl_->figureTubes;
-}
+std::vector<Tube*> Game::figureTubes() { return impl_->scene.shown().tubes; }
 
 int Game::levelCount() const { return static_cast<int>(impl_->levels.size()); }
 

@@ -65,7 +65,7 @@ void BM_BoardDragFrame(benchmark::State& state) {
     LevelData data = serpentine(count);
     LevelSceneParts scene = buildLevelScene(engine, data);
     backend.step();
-    Tube& tube = *scene.figure.tubes[middleTube(count)];
+    Tube& tube = *scene.figure().tubes[middleTube(count)];
     Camera& cam = *scene.camera;
     backend.press(cam.worldToScreen(tube.worldPosition(0.05)));
     backend.run(4);  // the tube is chosen and its direction fixed
@@ -83,7 +83,7 @@ void BM_BoardDragFrame(benchmark::State& state) {
         triangles += tube.mesh().indices.size() / 3;
         i = (i + 1) % kPoints;
     }
-    if (scene.figure.drawer->_tube != &tube || tube.IsCompleted || !scene.figure.drawer->front)
+    if (scene.figure().drawer->_tube != &tube || tube.IsCompleted || !scene.figure().drawer->front)
         state.SkipWithError("the drag did not stay on the tube being drawn");
     state.counters["triangles"] = benchmark::Counter(static_cast<double>(triangles) / state.iterations());
     state.counters["mesh_builds"] = tube.meshBuilds();
@@ -119,12 +119,12 @@ void BM_LevelReload(benchmark::State& state) {
         engine.loadScene("level");
         backend.step();
         for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
-        Tube& under = *scene.figure.tubes[middleTube(count)];
+        Tube& under = *scene.figure().tubes[middleTube(count)];
         Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
-        hits += sphereCastAll(engine, ray, scene.figure.probe->radius).size();
+        hits += sphereCastAll(engine, ray, scene.figure().probe->radius).size();
     }
     if (hits == 0) state.SkipWithError("the probe found no tube");
-    if (scene.figure.tubes.size() != static_cast<std::size_t>(count))
+    if (scene.figure().tubes.size() != static_cast<std::size_t>(count))
         state.SkipWithError("the reload did not build the whole figure");
 }
 BENCHMARK(BM_LevelReload)->Arg(40)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);

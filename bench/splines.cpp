@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 
+#include "board/cloesethit.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -189,7 +190,7 @@ struct Figure {
         for (int i = 0; i < 40; ++i) {
             int col = i % 8, row = i / 8;
             SceneObject& o = engine.create("tube" + std::to_string(i), &root);
-            o.setTag("nonode");
+            o.setTag(kTubeTag);
             o.setPosition({-2.8f + col * 0.8f, -3.2f + row * 1.6f, 0});
             Tube& t = o.add<Tube>();
             if (i % 2)
@@ -214,7 +215,7 @@ void BM_SphereSweep40Tubes(benchmark::State& state) {
         std::vector<RaycastHit> found = sphereCastAll(fig.engine, ray, 5);
         const RaycastHit* best = nullptr;
         for (const RaycastHit& h : found)
-            if (h.collider->object().compareTag("nonode") && (!best || h.distance < best->distance)) best = &h;
+            if (h.collider->object().compareTag(kTubeTag) && (!best || h.distance < best->distance)) best = &h;
         benchmark::DoNotOptimize(best);
         hits += found.size();
         i = (i + 1) % points.size();

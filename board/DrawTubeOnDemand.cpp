@@ -9,8 +9,6 @@
 namespace qs {
 
 namespace {
-constexpr std::size_t kRaycastImages = 6;
-
 SceneObject* pencil() {
     LevelManager* lm = LevelManager::instance.get();
     return lm ? lm->projectoor : nullptr;
@@ -33,22 +31,24 @@ void DrawTubeOnDemand::start() {
 }
 
 void DrawTubeOnDemand::setUiRaycast(bool on) {
-    for (std::size_t i = 0; i < kRaycastImages && i < localuis.size(); ++i)
+    for (std::size_t i = 0; i < LevelManager::kRaycastImages && i < localuis.size(); ++i)
         if (localuis[i]) localuis[i]->raycastTarget = on;
 }
 
 void DrawTubeOnDemand::update() {
+    const Input& in = engine().input();
+    // Every release gives the interface images back, also after a failure that left no tube.
+    if (in.pointerReleased()) setUiRaycast(true);
     if (!_tube || !tempRefScript || !projector) return;
     // A completed tube waits for the junction rules to enter the next one.
     if (tempRefScript->isCompleted) return;
-    const Input& in = engine().input();
-    if (in.pointerReleased()) setUiRaycast(true);
     if (pointerOverUi(engine()) || !in.pointerHeld()) return;
     setUiRaycast(false);
     tapingCheck = false;
+    drawingSound(true);
     if (!projector->object().activeSelf()) {
         projector->object().setActive(true);
-        if (SceneObject* p = pencil()) p->setActive(true);
+        showPencil();
     }
 
     double p = projector->percent();
@@ -59,10 +59,7 @@ void DrawTubeOnDemand::update() {
 
     if (!once) {
         invoke(&DrawTubeOnDemand::delay, 0.001f);
-        if (SceneObject* pen = pencil()) {
-            pen->setActive(true);
-            if (auto* follower = pen->get<PencilFollower>()) follower->setEnabled(true);
-        }
+        showPencil();
         if (!once && !isWorking) return;
     }
     if (once) {
@@ -141,6 +138,25 @@ void DrawTubeOnDemand::delay() {
         _previousWasFront = false;
     }
     once = true;
+}
+
+// The pencil follows this controller's projector, whichever figure it belongs to.
+void DrawTubeOnDemand::showPencil() {
+    SceneObject* pen = pencil();
+    if (!pen) return;
+    pen->setActive(true);
+    if (auto* follower = pen->get<PencilFollower>()) {
+        follower->setEnabled(true);
+        follower->source = projector;
+    }
+}
+
+// The drawing sound plays only while a tube is being drawn.
+void DrawTubeOnDemand::drawingSound(bool on) {
+    LevelManager* lm = LevelManager::instance.get();
+    if (!lm || !lm->particleSound) return;
+    lm->particleSound->mute = !on;
+    if (on) lm->particleSound->volume = 1;
 }
 
 void DrawTubeOnDemand::changePrevious() {

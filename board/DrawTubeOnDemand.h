@@ -55,6 +55,8 @@ public:
 private:
     void complete(bool forward, float total);
     void setUiRaycast(bool on);
+    void showPencil();
+    void drawingSound(bool on);
     void resetState();
 };
 

@@ -11,9 +11,12 @@ namespace qs {
 
 class selectNearestJoint;
 
+// The tag of a figure's tube objects: the probe considers only these, and a reset puts it back.
+inline constexpr const char* kTubeTag = "nonode";
+
 class cloesethit : public Behaviour {
 public:
-    std::string targetTag = "nonode";  // only shapes on objects with this tag are candidates
+    std::string targetTag = kTubeTag;  // only shapes on objects with this tag are candidates
     float radius = 5;                  // of the sphere sweep, world units
     SceneObject* refCollider = nullptr;  // the object of the last tube found
     selectNearestJoint* nearestPoint = nullptr;

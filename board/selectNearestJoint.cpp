@@ -5,23 +5,25 @@
 #include "board/ShakeObjectBehaviour.h"
 #include "board/cloesethit.h"
 #include "board/refScript.h"
+#include "cosmetics/skinManager.h"
 #include "flow/GlobalConstant.h"
 #include "flow/LevelManager.h"
-#include "flow/PrefKeys.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 
 namespace qs {
 
 namespace {
-constexpr std::size_t kRaycastImages = 6;
-const char* const kTubeTag = "nonode";
+constexpr std::size_t kRaycastImages = LevelManager::kRaycastImages;
 }  // namespace
 
 // ------------------------------------------------------------------ stroke input, win and fail
 
 void selectNearestJoint::start() {
     moveScrit = object().get<cloesethit>();
+    // The probe looks only during a stroke that began on the board, so a press that starts on
+    // a button and slides onto the figure draws nothing.
+    if (moveScrit) moveScrit->setEnabled(false);
     islevelCompleted = false;
     levelmanger = LevelManager::instance.get();
     if (levelmanger) localuis = levelmanger->uis;
@@ -31,7 +33,7 @@ void selectNearestJoint::start() {
 }
 
 int selectNearestJoint::characterSkin() const {
-    return engine().prefs().getInt(PrefKeys::SelectedSkin, PrefKeys::SelectionDefault);
+    return skinManager::characterSkin(engine().prefs());
 }
 
 void selectNearestJoint::failStroke() {
@@ -42,8 +44,18 @@ void selectNearestJoint::failStroke() {
 
 void selectNearestJoint::update() {
     Engine& e = engine();
-    if (pointerOverUi(e)) return;
     const Input& in = e.input();
+    AudioSource* sound = levelmanger ? levelmanger->particleSound : nullptr;
+    // Whatever else a release does, the stroke is over: no probing and no drawing sound.
+    auto endOnRelease = [&] {
+        if (!in.pointerReleased()) return;
+        if (moveScrit) moveScrit->setEnabled(false);
+        if (sound) sound->mute = true;
+    };
+    if (pointerOverUi(e)) {
+        endOnRelease();
+        return;
+    }
     bool failed = _tube ? _tube->tapingCheck : true;
     bool won = _tube ? _tube->winCheck : false;
 
@@ -56,14 +68,10 @@ void selectNearestJoint::update() {
         }
     }
 
-    AudioSource* sound = levelmanger ? levelmanger->particleSound : nullptr;
+    // The drawing sound starts when a tube is actually drawn (the drawing controller).
     if (in.pointerPressed() && !resetPending_) {
         if (moveScrit) moveScrit->setEnabled(true);
         if (hint) hint->setActive(false);
-        if (sound) {
-            sound->mute = false;
-            sound->volume = 1;
-        }
     }
 
     if (in.pointerReleased() && !won && !failed) {
@@ -72,6 +80,7 @@ void selectNearestJoint::update() {
         if (sound) sound->volume = 0;
         failStroke();
     }
+    endOnRelease();
 }
 
 void selectNearestJoint::gamefailed() {

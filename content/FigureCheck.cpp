@@ -296,6 +296,16 @@ std::vector<StrokeStep> strokeFromHint(const std::vector<HintStepData>& hint) {
     return stroke;
 }
 
+std::vector<Vec3> sampleTube(const TubeData& tube, float step) {
+    Spline spline(tube.points, tube.kind, tube.closed);
+    const double length = spline.length();
+    const int count = std::max(1, static_cast<int>(std::ceil(length / std::max(step, 1e-3f))));
+    std::vector<Vec3> out;
+    out.reserve(static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i <= count; ++i) out.push_back(spline.position(static_cast<double>(i) / count));
+    return out;
+}
+
 std::string describeNeighbours(const std::vector<NeighbourData>& list) {
     std::string s = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -362,20 +372,31 @@ std::vector<FigureProblem> checkFigure(const LevelData& level) {
         }
     }
 
-    auto outside = [](Vec3 p) { return std::fabs(p.x) > kViewHalfWidth || std::fabs(p.y) > kViewHalfHeight; };
-    const std::string view = " lies outside the view (|x| <= " + fmt(kViewHalfWidth) + ", |y| <= " + fmt(kViewHalfHeight) + ")";
+    auto outside = [](Vec3 p, float r) {
+        return std::fabs(p.x) + r > kViewHalfWidth || p.y - r < kViewBottom || p.y + r > kViewTop;
+    };
+    const std::string view = " outside the view (|x| <= " + fmt(kViewHalfWidth) + ", " + fmt(kViewBottom) +
+                             " <= y <= " + fmt(kViewTop) + ")";
     for (int t = 0; t < n; ++t) {
         const TubeData& tube = level.tubes[static_cast<std::size_t>(t)];
-        for (std::size_t k = 0; k < tube.points.size(); ++k) {
-            if (outside(tube.points[k]))
-                problems.push_back({tubeField(t) + ".points[" + std::to_string(k) + "]", fmtPoint(tube.points[k]) + view});
+        // The curve, not only its control points: a curved tube bulges past them.
+        for (Vec3 p : sampleTube(tube)) {
+            if (outside(p, tube.radius)) {
+                problems.push_back({tubeField(t), "reaches " + fmtPoint(p) + " with its radius " + fmt(tube.radius) + "," + view});
+                break;
+            }
+        }
+        const double length = Spline(tube.points, tube.kind, tube.closed).length();
+        if (length < kMinTubeLength) {
+            problems.push_back({tubeField(t), fmt(static_cast<float>(length)) + " long, too short to see or touch (at least " +
+                                                  fmt(kMinTubeLength) + ")"});
         }
     }
     for (std::size_t g = 0; g < level.guides.size(); ++g) {
         for (std::size_t k = 0; k < level.guides[g].size(); ++k) {
-            if (outside(level.guides[g][k])) {
+            if (outside(level.guides[g][k], 0)) {
                 problems.push_back({"tutorial.guides[" + std::to_string(g) + "][" + std::to_string(k) + "]",
-                                    fmtPoint(level.guides[g][k]) + view});
+                                    fmtPoint(level.guides[g][k]) + " lies" + view});
             }
         }
     }

@@ -18,9 +18,13 @@ namespace qs {
 inline constexpr float kJoinDistance = 0.1f;
 // Ends this close but not joined are almost certainly a slip in the geometry.
 inline constexpr float kNearMissDistance = 0.3f;
-// Where the camera shows the figure (orthographic, 10 units high, portrait phone).
+// Where a figure may lie, tubes with their radius included: the portrait screen (10 units high,
+// 5.625 wide) less the band of buttons at the top and the advert strip at the bottom.
 inline constexpr float kViewHalfWidth = 2.6f;
-inline constexpr float kViewHalfHeight = 3.5f;
+inline constexpr float kViewBottom = -3.9f;
+inline constexpr float kViewTop = 2.95f;
+// Shorter tubes are hard to see and to touch (48 device pixels at 1080 across).
+inline constexpr float kMinTubeLength = 0.25f;
 
 struct TubeEnd {
     int tube = -1;
@@ -91,10 +95,14 @@ struct FigureProblem {
 };
 
 // Everything the authoring check demands of a shipped level: stored lists equal to the
-// geometry's, junction ends exactly coincident and no near misses, points inside the view, a
-// connected figure with zero or two junctions of odd degree, a stroke that draws it, and a hint
+// geometry's, junction ends exactly coincident and no near misses, every tube (its radius
+// included) inside the view and at least kMinTubeLength long, a connected figure with zero or two junctions of odd degree, a stroke that draws it, and a hint
 // that is a valid stroke (forward only on a tutorial figure, whose player reveals forward).
 std::vector<FigureProblem> checkFigure(const LevelData& level);
+
+// Points along a tube's curve, relative to the figure root, no further apart than `step` world
+// units (both ends included), for layout checks and drawings of the figure.
+std::vector<Vec3> sampleTube(const TubeData& tube, float step = 0.02f);
 // Only the comparison of the stored lists with `expected`, per tube and end; `source` names
 // where `expected` came from in the messages ("stored [] but the geometry gives [...]").
 std::vector<FigureProblem> compareNeighbours(const LevelData& level, const std::vector<TubeNeighbours>& expected,

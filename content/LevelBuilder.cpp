@@ -16,7 +16,6 @@ namespace qs {
 
 namespace {
 
-const char* const kTubeTag = "nonode";
 // How far the hint players' tubes sit in front of the figure's (towards the camera).
 constexpr float kHintLift = 0.05f;
 

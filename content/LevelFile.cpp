@@ -12,6 +12,9 @@
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace qs {
@@ -112,11 +115,15 @@ public:
         return v;
     }
 
-    bool number(const Json& v, const std::string& field, float& out) {
+    // A finite number of at most `limit` in size.
+    bool number(const Json& v, const std::string& field, float limit, float& out) {
         if (!v.is_number()) return fail(field, "not a number (" + found(v) + ")");
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-            return fail(field, "number out of range");
+        if (!std::isfinite(d) || std::fabs(d) > limit) {
+            std::ostringstream most;
+            most << limit;
+            return fail(field, "number out of range (at most " + most.str() + " either way)");
+        }
         out = static_cast<float>(d);
         return true;
     }
@@ -145,7 +152,7 @@ public:
             return fail(field, "expected [x, y] or [x, y, z] (" + found(v) + (v.is_array() ? " of " + std::to_string(v.size()) : "") + ")");
         float c[3] = {0, 0, 0};
         for (std::size_t k = 0; k < v.size(); ++k) {
-            if (!number(v[k], element(field, k), c[k])) return false;
+            if (!number(v[k], element(field, k), kMaxLevelCoordinate, c[k])) return false;
         }
         out = {c[0], c[1], c[2]};
         return true;
@@ -208,7 +215,7 @@ public:
             if (!boolean(*closed, member(field, "closed"), out.closed)) return false;
         }
         if (const Json* radius = find(v, "radius")) {
-            if (!number(*radius, member(field, "radius"), out.radius)) return false;
+            if (!number(*radius, member(field, "radius"), kMaxTubeRadius, out.radius)) return false;
             if (!(out.radius > 0)) {
                 std::ostringstream got;
                 got << out.radius;
@@ -404,27 +411,62 @@ bool saveLevelFile(const LevelData& level, const std::string& path, std::string*
     };
     const std::string text = writeLevel(level);
     const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return failWith("cannot be written");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return failWith("cannot be written");
+    // A fresh temporary: a leftover is removed, and anything that appears at the name meanwhile
+    // (a planted link above all) makes the create fail rather than be followed.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return failWith("cannot be written");
+    bool written = true;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            written = false;
+            break;
         }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+        ::unlink(temp.c_str());
+        return failWith("cannot be written");
     }
     std::error_code ec;
     fs::rename(temp, path, ec);
     if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+        ::unlink(temp.c_str());
         return failWith("cannot be replaced (" + ec.message() + ")");
     }
     return true;
 }
+
+namespace {
+
+// Text order, except that runs of digits compare as numbers (shorter run first, then by digit).
+bool naturalLess(const std::string& a, const std::string& b) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && digit(a[ei])) ++ei;
+            while (ej < b.size() && digit(b[ej])) ++ej;
+            std::string_view na(a.data() + i, ei - i), nb(b.data() + j, ej - j);
+            while (na.size() > 1 && na.front() == '0') na.remove_prefix(1);
+            while (nb.size() > 1 && nb.front() == '0') nb.remove_prefix(1);
+            if (na.size() != nb.size()) return na.size() < nb.size();
+            if (na != nb) return na < nb;
+            i = ei, j = ej;
+            continue;
+        }
+        if (a[i] != b[j]) return a[i] < b[j];
+        ++i, ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+}  // namespace
 
 LevelFolder loadLevelFolder(const std::string& dir) {
     LevelFolder folder;
@@ -444,8 +486,9 @@ LevelFolder loadLevelFolder(const std::string& dir) {
         folder.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
         return folder;
     }
+    // Numbers in names compare by value, so level100 follows level99 rather than level10.
     std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+              [](const fs::path& a, const fs::path& b) { return naturalLess(a.filename().string(), b.filename().string()); });
     if (files.empty()) folder.errors.push_back({dir, "", "no level files (*.json)"});
     for (const fs::path& p : files) {
         LevelLoad load = loadLevelFile(p.string());

@@ -15,6 +15,10 @@ namespace qs {
 inline constexpr int kLevelFormatVersion = 1;
 // Level files are a few kilobytes; anything far bigger is not a level.
 inline constexpr std::size_t kMaxLevelFileBytes = 4u << 20;
+// A figure fills a screen about ten world units high; coordinates and radii far beyond that are
+// mistakes, and keeping them small keeps every size derived from them finite and in range.
+inline constexpr float kMaxLevelCoordinate = 1000;
+inline constexpr float kMaxTubeRadius = 100;
 
 struct LevelError {
     std::string file;   // file name only, e.g. "level03.json"

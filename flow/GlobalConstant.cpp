@@ -24,7 +24,7 @@ void initialValues() {
     GlobalConstant::UseLogs = false;
     GlobalConstant::PrivacyPolicyUrl.clear();
 }
-[[maybe_unused]] const bool registered = (initialValues(), registerStaticReset(initialValues), true);
+const StaticReset resetStatics{initialValues};
 }  // namespace
 
 int GlobalConstant::IsSoundOn(const Prefs& prefs) {

@@ -1,17 +1,24 @@
 #pragma once
-// The level scene's controller, reached through LevelManager::instance. This holds what the
-// puzzle board uses: the screen's images and progress slider, the drawing sound, the pencil,
-// the line materials, the current figure, and the completion and failure entry points.
+// The level scene's controller, reached through LevelManager::instance. At creation it sets the
+// scene up: copies the figure for the stored level, applies the remote flags, the sound switch,
+// the line skin and the background, numbers the level, marks hard levels, asks for the banner
+// and reports the level start. Afterwards it runs the outcome flow: completion, failure, next
+// level, restart, rewarded hint and skip, level choice and the screen's buttons.
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/template.h"
 #include "platform/ui.h"
 
 namespace qs {
 
 class LevelScript;
+class hint;
 
 class LevelManager : public Behaviour {
 public:
@@ -23,31 +30,147 @@ public:
     static int secondText;                // alternates praise after a win with fails
     static float Interstitial_TimeCount;  // seconds in level scenes since the last interstitial
 
-    LevelScript* currentlevelscript = nullptr;  // the figure on screen
+    // The interface images whose raycast targets are off while a tube is drawn.
+    static constexpr std::size_t kRaycastImages = 6;
+
+    // Scene content, in declaration order. Everything but currentlevelscript, _selectedLevel,
+    // newhint, count and once is set by the level scene before set-up runs.
+    std::vector<std::shared_ptr<const SceneTemplate>> Levels;  // one figure per level
+    SceneObject* _selectedLevel = nullptr;  // the copy made at set-up
+    SceneObject* LevelComplete = nullptr;
+    SceneObject* mainMenu = nullptr;
+    SceneObject* LevelFail = nullptr;
+    SceneObject* fadeIn = nullptr;
+    SceneObject* fadeOut = nullptr;
+    LevelScript* currentlevelscript = nullptr;  // the copy's LevelScript
+    Text* LevelNo = nullptr;
     std::vector<Image*> uis;  // at least six; their raycast targets are off while a tube is drawn
-    int count = 0;            // failed strokes in this scene
+    SceneObject* hintBlink = nullptr;
+    int count = 0;  // failed strokes in this scene
     SceneObject* projectoor = nullptr;  // the pencil that follows the stroke
-    std::vector<Material> lineColors;   // line materials, by line-skin index
-    Slider* levelBar = nullptr;         // drawing progress of the figure
+    MeshRenderer* tutorialMesh = nullptr;
+    Image* howto = nullptr;
+    Image* des = nullptr;
+    Image* mentavobar = nullptr;
+    Image* bgImage = nullptr;
+    std::vector<std::string> imgsforBG;  // background sprites, by background index
+    std::string blackImage;
+    std::string mentavowhite;
+    std::string mentavoblack;
+    std::vector<Material> lineColors;         // line materials, by line-skin index
+    std::vector<SceneObject*> DrawParticles;  // drawing particles, by line-skin index
+    SceneObject* shopbutton = nullptr;
+    std::string darkHowtoforbg, darkdesforbg;
+    std::string whiteHowtoforbg, whitedesforbg;
+    SceneObject* sign = nullptr;
+    SceneObject* plus = nullptr;
+    SceneObject* snow = nullptr;
+    std::vector<AudioSource*> girlySound;
+    AudioSource* completeSound = nullptr;
+    Image* perfectSp = nullptr;
+    Image* GoodSp = nullptr;
+    Image* Amazing = nullptr;
+    Image* Superb = nullptr;
+    Image* Excellent = nullptr;
+    Button* settingsBtn = nullptr;
+    Button* tutorialBtn = nullptr;
+    Slider* levelBar = nullptr;  // drawing progress of the figure
+    Slider* bossBar = nullptr;   // progress towards the next tenth level
+    Image* mentavoBar = nullptr;
+    std::string mentavoimg;
+    SceneObject* handler = nullptr;
+    SceneObject* completeParticle = nullptr;
+    SceneObject* nextButton = nullptr;
     AudioSource* particleSound = nullptr;  // the drawing sound
+    SceneObject* hardlevelpanel = nullptr;
+    SceneObject* hardleveltext = nullptr;
+    SceneObject* hardlevelimage = nullptr;
+    SceneObject* easy = nullptr;
+    SceneObject* tutorialLevel = nullptr;  // shown instead of the figure for stored level 0
+    SceneObject* hint = nullptr;
+    SceneObject* skiplevel = nullptr;
+    SceneObject* hintnoadsss = nullptr;
+    qs::hint* newhint = nullptr;  // the copy's hint player
+    Animator* bossAnim = nullptr;
+    SceneObject* tutorialPop = nullptr;
+    SceneObject* hintwithAd = nullptr;
+    SceneObject* hintwithoutAd = nullptr;
+    bool once = false;  // reload guard
+
+    // Scene content beyond the fields above: texts drawn over the background, which take the
+    // artwork set's text colour, and the failure sound.
+    std::vector<Text*> themedTexts;
+    Color lightText{1, 1, 1, 1};
+    Color darkText{0.13f, 0.14f, 0.22f, 1};
+    AudioSource* failSound = nullptr;
 
     // Zero-based number of the current level, kept in the preference store.
     int LevelNum() const;
     void setLevelNum(int value);
+    // Keeps the highest level reached (for the level-selection screen).
+    void noteReached(int level);
+    // Cadence of the hard-level marker, kept in the preference store.
+    static int levelCheck(Engine& engine);
+    static void setLevelCheck(Engine& engine, int value);
+    // ((a % n) + n) % n: the remainder in 0 .. n-1, also for negative a (n >= 1).
+    static int Mod(int a, int n);
 
     void awake() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
     void onDestroy() override;
 
-    // The whole figure is drawn.
-    void levelcomplete();
-    // Runs 1.5 s after levelcomplete: the stored level advances.
-    void updateHardbar();
-    // A stroke failed.
-    void levelFailed();
+    // --- outcome flow ---
+    void levelcomplete();  // the whole figure is drawn
+    void updateHardbar();  // 1.5 s after the win: stores the next level, fills the bar
+    void showComplete();   // 1 s later: the next button
+    void levelFailed();    // a stroke failed
+    void delay1();         // 0.5 s after a failure: the failure panel hides
+    void NextLevel();
+    void completeDelay();
+    void RestartLevel();
+    void skipLevel();
+    void HintBtn();
+    void HintBtnNoAd();
+    void levelSelection(int Number);
+    void delay();  // 3 s after levelSelection
+    void shopBtnLevel();
+    void TutorialBtn();
+    void TutorialBtnBack();
+    void soundOn();
+    void soundOff();
+    void PPbtn();
+    void UpdateProgression(int currentLevel);
+    static float CalculateFillAmount(int level);
 
-    // Apply the stored line skin / background to the running screen (the shops call these).
+    // --- theme: apply the stored line skin / background to the running screen ---
     void changelineColor();
     void changeBG();
+
+    // The index into Levels chosen at set-up, -1 before.
+    int selectedIndex() const { return selectedIndex_; }
+    // True while a reload has been asked for and not yet started.
+    bool reloadPending() const { return reloadPending_; }
+
+private:
+    void setUp();
+    int lineSkin();
+    int background();
+    void applyLineSkin(bool colourHint);
+    void applyDrawParticle(int skin, bool othersOff);
+    void applyArtwork(int bg);
+    void storeWin();
+    void startFill(float target);
+    double pacingThreshold() const;
+
+    int selectedIndex_ = -1;
+    bool completed_ = false;      // levelcomplete ran in this scene
+    bool winStored_ = false;      // the level after the win is stored
+    int wonLevel_ = 0;            // the stored level at the win
+    bool reloadPending_ = false;  // one reload per scene
+    int fillRoutine_ = 0;
+    bool badSkinLogged_ = false;
+    bool badBackgroundLogged_ = false;
 };
 
 }  // namespace qs

@@ -8,6 +8,7 @@ namespace qs::PrefKeys {
 
 inline constexpr const char* Level = "level";                // zero-based current level
 inline constexpr int LevelDefault = 0;
+inline constexpr const char* HighestLevel = "highestLevel";  // highest zero-based level reached
 inline constexpr const char* LevelCheck = "levelCheck";      // hard-level marker cadence
 inline constexpr int LevelCheckDefault = 9;
 inline constexpr const char* IsSoundOn = "isSoundon";        // 1 on, 0 off

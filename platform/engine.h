@@ -317,9 +317,13 @@ class AudioSystem;
 // Functions that put the game's statics back to their initial values, run at "process start".
 void registerStaticReset(std::function<void()> reset);
 void resetProcessStatics();
-// Registers a reset at static-initialisation time: `static StaticReset r{[]{ x = 0; }};`
+// At static-initialisation time, gives the statics their initial values and registers the reset
+// that restores them: `const StaticReset r{initialValues};`
 struct StaticReset {
-    explicit StaticReset(std::function<void()> reset) { registerStaticReset(std::move(reset)); }
+    explicit StaticReset(std::function<void()> reset) {
+        reset();
+        registerStaticReset(std::move(reset));
+    }
 };
 
 class Engine {

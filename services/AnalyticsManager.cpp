@@ -18,7 +18,7 @@ void initialValues() {
     AnalyticsManager::interPlacementName = nullptr;
     AnalyticsManager::rewardedPlacementName = nullptr;
 }
-[[maybe_unused]] const bool registered = (initialValues(), registerStaticReset(initialValues), true);
+const StaticReset resetStatics{initialValues};
 
 const char* prefixOf(int id) {
     static const char* prefixes[] = {"GD_LVL_Start_", "GD_LVL_Complete_", "GD_LVL_Fail_",

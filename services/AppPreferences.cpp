@@ -13,8 +13,7 @@ struct AppPreferencesReset {
 };
 
 namespace {
-[[maybe_unused]] const bool registered =
-    (AppPreferencesReset::initialValues(), registerStaticReset(AppPreferencesReset::initialValues), true);
+const StaticReset resetStatics{AppPreferencesReset::initialValues};
 }
 
 // The first use obtains the preference object; every later use reuses what that found.

@@ -17,8 +17,7 @@ struct PrefListnerReset {
 };
 
 namespace {
-[[maybe_unused]] const bool registered =
-    (PrefListnerReset::initialValues(), registerStaticReset(PrefListnerReset::initialValues), true);
+const StaticReset resetStatics{PrefListnerReset::initialValues};
 }
 
 // First use: clear the object, fetch the activity, ask the factory, then the one-time marker.

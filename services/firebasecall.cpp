@@ -32,7 +32,7 @@ void initialValues() {
     firebasecall::firebaseInitialized = false;
     firebasecall::Instance.reset();
 }
-[[maybe_unused]] const bool registered = (initialValues(), registerStaticReset(initialValues), true);
+const StaticReset resetStatics{initialValues};
 }  // namespace
 
 RemoteConfigService* firebasecall::service() const { return engine().service<RemoteConfigService>(); }

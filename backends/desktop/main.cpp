@@ -30,9 +30,7 @@
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
 
-#ifdef QS_HAVE_GAME
 #include "app/Game.h"
-#endif
 
 namespace {
 
@@ -171,12 +169,6 @@ struct AudioOut {
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
-#ifndef QS_HAVE_GAME
-    if (!opt.demo) {
-        std::fprintf(stderr, "quillstroke: this build has no game yet; showing the demo scene\n");
-        opt.demo = true;
-    }
-#endif
 
     auto stderrLog = [&opt](const std::string& line) {
         if (!opt.quiet) std::fprintf(stderr, "%s\n", line.c_str());
@@ -229,9 +221,7 @@ int main(int argc, char** argv) {
     qs::SdlHaptics haptics(gameLog);
 
     std::unique_ptr<qs::Engine> demoEngine;
-#ifdef QS_HAVE_GAME
     std::unique_ptr<qs::Game> game;
-#endif
     qs::Engine* engine = nullptr;
     if (opt.demo) {
         demoEngine = std::make_unique<qs::Engine>();
@@ -240,7 +230,6 @@ int main(int argc, char** argv) {
         engine->setDevice(&device);
         engine->setHaptics(&haptics);
     } else {
-#ifdef QS_HAVE_GAME
         qs::GameOptions go;
         go.dataDir = dataDir;
         go.levelsDir = opt.levelsDir;
@@ -253,7 +242,6 @@ int main(int argc, char** argv) {
         go.haptics = &haptics;
         game = std::make_unique<qs::Game>(go);
         engine = &game->engine();
-#endif
     }
     engine->log().setSink(stderrLog);
     early.attach(*engine);
@@ -286,12 +274,10 @@ int main(int argc, char** argv) {
     };
     sizes();
     if (opt.demo) qs::startDemoScene(*engine, opt.demoBackground);
-#ifdef QS_HAVE_GAME
     else {
         game->start();
         if (!game->error().empty()) std::fprintf(stderr, "quillstroke: %s\n", game->error().c_str());
     }
-#endif
 
     bool running = true;
     int frame = 0, status = 0;
@@ -378,9 +364,7 @@ int main(int argc, char** argv) {
     }
 
     audio.close();
-#ifdef QS_HAVE_GAME
     game.reset();
-#endif
     demoEngine.reset();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);

@@ -151,6 +151,29 @@ Picture background(int index) {
             });
             break;
         }
+        case 9: {  // aurora: green and violet curtains over a dusky sky, a dark ridge below
+            paintAll(p, [=](float x, float y) {
+                Color base = mix(rgb(0x16243a), rgb(0x3a2f66), y / h);
+                float band = 0;
+                for (int k = 0; k < 3; ++k) {
+                    float kk = static_cast<float>(k);
+                    float mid = h * (0.58f + 0.11f * kk) + h * 0.05f * std::sin(x / w * (5.0f + kk) + kk * 1.7f);
+                    float fall = std::exp(-sq((y - mid) / (h * (0.035f + 0.01f * kk))));
+                    float flick = 0.75f + 0.25f * std::sin(x * 0.21f + kk * 2.1f);
+                    band += fall * flick * (0.9f - 0.2f * kk);
+                }
+                Color curtain = mix(rgb(0x41f2a4), rgb(0xb48cff), std::clamp((y / h - 0.55f) * 3.0f, 0.0f, 1.0f));
+                return mix(base, curtain, std::min(0.85f, band * 0.7f));
+            });
+            for (int i = 0; i < 60; ++i) {
+                float cx = rnd.next() * w, cy = h * (0.45f + 0.55f * rnd.next()), r = 0.6f + 1.2f * rnd.next();
+                fill(p, [=](float x, float y) { return circle(x, y, cx, cy, r); }, withAlpha(rgb(0xffffff), 0.5f),
+                     cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2);
+            }
+            shape(p, [=](float x, float y) { return y - (h * 0.16f + h * 0.05f * std::sin(x / w * 7.0f + 0.4f)); },
+                  rgb(0x0d1422));
+            break;
+        }
         default:
             break;
     }
@@ -457,7 +480,7 @@ Picture meter(bool dark, bool full) {
 const std::vector<std::string>& names() {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> n;
-        for (int i = 0; i < 9; ++i) n.push_back("bg" + std::to_string(i));
+        for (int i = 0; i < 10; ++i) n.push_back("bg" + std::to_string(i));
         for (const char* s : {"black", "white", "pencil", "hand", "panel", "button", "bar", "circle", "ring", "star",
                               "star_outline", "ribbon", "des_dark", "des_light", "howto_dark", "howto_light",
                               "meter_dark", "meter_light", "meter_full"})
@@ -476,7 +499,7 @@ bool known(const std::string& name) {
 bool darkBackground(int index) { return index == 0 || index == 1 || index == 2 || index == 7; }
 
 std::optional<SpriteArt> make(const std::string& name) {
-    if (name.size() == 3 && name[0] == 'b' && name[1] == 'g' && name[2] >= '0' && name[2] <= '8')
+    if (name.size() == 3 && name[0] == 'b' && name[1] == 'g' && name[2] >= '0' && name[2] <= '9')
         return SpriteArt{background(name[2] - '0'), 0, 0, true};
     if (name == "black" || name == "white") {
         Picture p(4, 4);

@@ -2,7 +2,8 @@
 // The game's pictures, made in code and looked up by the names scene content uses
 // (Image::sprite, SpriteRenderer::sprite). No outside art is used.
 //
-// Names: "bg0".."bg8" backgrounds (0, 1, 2 and 7 dark, the others light; 7 has snow), "black",
+// Names: "bg0".."bg9" backgrounds (0, 1, 2 and 7 dark, 3 to 6 and 8 light; 7 has snow; 9, an
+// aurora, belongs to neither group, so the artwork keeps its set), "black",
 // "white", "pencil" and "hand" (their tip at the picture's centre, so the object's position is
 // where they point), "panel", "button", "bar" (nine-sliced), "circle", "ring", "star",
 // "star_outline", "ribbon", "icon_*" (see names()), and artwork pairs "des_dark"/"des_light",

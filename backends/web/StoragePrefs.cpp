@@ -2,7 +2,30 @@
 
 #include <climits>
 
+#include <nlohmann/json.hpp>
+
 namespace qs {
+
+StorageEntries decodeStorageEntries(std::string_view text) {
+    StorageEntries out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
+            out.entries[j[0].get<std::string>()] = j[1].get<std::string>();
+        } else if (j.is_object() && j.contains("skipped") && j["skipped"].is_string()) {
+            out.skipped.push_back(j["skipped"].get<std::string>());
+        } else {
+            out.skipped.push_back("(unreadable entry)");
+        }
+    }
+    return out;
+}
 
 bool StoragePrefs::parseInt(const std::string& text, int& out) {
     if (text.empty() || text.size() > 11) return false;
@@ -23,9 +46,12 @@ bool StoragePrefs::parseInt(const std::string& text, int& out) {
 StoragePrefs::StoragePrefs(KeyValueStorage& storage, Logger log) : storage_(storage), log_(std::move(log)) {
     std::map<std::string, std::string> raw;
     if (!storage_.readAll(kPrefix, raw)) {
-        say("prefs: local storage cannot be read; starting empty");
+        unreadable_ = true;
+        say("prefs: local storage cannot be read; changes are kept for this session only");
         return;
     }
+    for (const std::string& name : storage_.skippedEntries())
+        say("prefs: local storage entry \"" + name + "\" cannot be read; skipped");
     int damaged = 0;
     std::string first;
     for (auto& [key, text] : raw) {
@@ -51,6 +77,7 @@ int StoragePrefs::getInt(const std::string& key, int defaultValue) const {
 
 void StoragePrefs::setInt(const std::string& key, int value) {
     values_[key] = value;
+    if (unreadable_) return;
     if (storage_.write(kPrefix + key, std::to_string(value))) {
         writeFailing_ = false;
     } else if (!writeFailing_) {
@@ -63,6 +90,7 @@ bool StoragePrefs::hasKey(const std::string& key) const { return values_.count(k
 
 void StoragePrefs::deleteKey(const std::string& key) {
     values_.erase(key);
+    if (unreadable_) return;
     if (!storage_.remove(kPrefix + key) && !writeFailing_) {
         writeFailing_ = true;
         say("prefs: local storage refused to delete \"" + key + "\"");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,19 +17,34 @@ namespace qs {
 class KeyValueStorage {
 public:
     virtual ~KeyValueStorage() = default;
-    // Every entry whose name starts with prefix, the prefix removed; false when unreadable.
+    // Every readable entry whose name starts with prefix, the prefix removed; false when the
+    // storage as a whole cannot be read. An entry that cannot be read on its own is left out.
     virtual bool readAll(const std::string& prefix, std::map<std::string, std::string>& out) = 0;
+    // The entries the last readAll left out, by a printable form of their name.
+    virtual std::vector<std::string> skippedEntries() const { return {}; }
     virtual bool write(const std::string& name, const std::string& value) = 0;
     virtual bool remove(const std::string& name) = 0;
 };
+
+// The text the page hands over for readAll: one JSON document per line, so one bad entry
+// never spoils the others. ["name", "value"] is an entry (prefix already removed);
+// {"skipped": "name"} is an entry the page could not pass on (a name or value that is not
+// well-formed text). Any other line is skipped as "(unreadable entry)".
+struct StorageEntries {
+    std::map<std::string, std::string> entries;
+    std::vector<std::string> skipped;
+};
+StorageEntries decodeStorageEntries(std::string_view text);
 
 class StoragePrefs : public Prefs {
 public:
     using Logger = std::function<void(const std::string&)>;
     static constexpr const char* kPrefix = "quillstroke/";
 
-    // Loads every entry at once; a value that is not a whole int in range is reported in one
-    // log line and left out (it reads as its default).
+    // Loads every entry at once. A value that is not a whole int in range is reported in one
+    // log line and left out (it reads as its default); an entry the storage could not read is
+    // reported in one line each. When the storage cannot be read at all, nothing is written
+    // to it for the rest of the session, so what it holds is never overwritten blind.
     StoragePrefs(KeyValueStorage& storage, Logger log = {});
 
     int getInt(const std::string& key, int defaultValue) const override;
@@ -47,6 +63,7 @@ private:
     KeyValueStorage& storage_;
     Logger log_;
     std::map<std::string, int> values_;
+    bool unreadable_ = false;    // storage not read: values are for this session only
     bool writeFailing_ = false;  // reported once until a write succeeds again
 };
 

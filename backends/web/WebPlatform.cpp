@@ -3,24 +3,65 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 #include "runtime/device/HeadlessDevice.h"
 
 // --- JavaScript side -----------------------------------------------------------------------------
 
+// One line per entry under the prefix (see decodeStorageEntries). Each entry is read on its
+// own, and one whose name or value holds a lone surrogate (text no UTF-8 can carry) is passed
+// on as skipped, so a foreign or damaged entry never hides the good ones.
 EM_JS(char*, qs_js_storage_read, (const char* prefix), {
     var p = UTF8ToString(prefix);
-    var out = {};
-    try {
-        for (var i = 0; i < localStorage.length; i++) {
-            var k = localStorage.key(i);
-            if (k !== null && k.indexOf(p) === 0) out[k.substring(p.length)] = String(localStorage.getItem(k));
+    // The text with every lone surrogate replaced, and whether there was one.
+    var clean = function(s) {
+        var out = "";
+        var bad = false;
+        for (var i = 0; i < s.length; i++) {
+            var c = s.charCodeAt(i);
+            if (c >= 0xD800 && c <= 0xDBFF) {
+                var d = s.charCodeAt(i + 1);
+                if (d >= 0xDC00 && d <= 0xDFFF) {
+                    out += s.charAt(i) + s.charAt(i + 1);
+                    i++;
+                    continue;
+                }
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                bad = true;
+                out += String.fromCharCode(0xFFFD);
+            } else {
+                out += s.charAt(i);
+            }
         }
+        return {text: out, bad: bad};
+    };
+    var lines = [];
+    var count;
+    try {
+        count = localStorage.length;
     } catch (e) {
         return 0;
     }
-    var s = JSON.stringify(out);
+    for (var i = 0; i < count; i++) {
+        var k = null;
+        try {
+            k = localStorage.key(i);
+            if (k === null || k.indexOf(p) !== 0) continue;
+            var name = clean(k.substring(p.length));
+            var v = localStorage.getItem(k);
+            if (v === null) continue;
+            var value = clean(String(v));
+            if (name.bad || value.bad) {
+                lines.push(JSON.stringify({skipped: name.text}));
+            } else {
+                lines.push(JSON.stringify([name.text, value.text]));
+            }
+        } catch (e) {
+            lines.push(JSON.stringify({skipped: k === null ? "(unreadable entry)" : clean(String(k)).text}));
+        }
+    }
+    var s = lines.join(String.fromCharCode(10));
     var n = lengthBytesUTF8(s) + 1;
     var ptr = _malloc(n);
     stringToUTF8(s, ptr, n);
@@ -139,13 +180,13 @@ EM_JS(void, qs_js_mark_first_frame, (), {
 namespace qs {
 
 bool LocalStorage::readAll(const std::string& prefix, std::map<std::string, std::string>& out) {
+    skipped_.clear();
     char* text = qs_js_storage_read(prefix.c_str());
     if (!text) return false;
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    StorageEntries read = decodeStorageEntries(text);
     std::free(text);
-    if (j.is_discarded() || !j.is_object()) return false;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.value().is_string()) out[it.key()] = it.value().get<std::string>();
+    out.insert(read.entries.begin(), read.entries.end());
+    skipped_ = std::move(read.skipped);
     return true;
 }
 

@@ -15,8 +15,12 @@ namespace qs {
 class LocalStorage : public KeyValueStorage {
 public:
     bool readAll(const std::string& prefix, std::map<std::string, std::string>& out) override;
+    std::vector<std::string> skippedEntries() const override { return skipped_; }
     bool write(const std::string& name, const std::string& value) override;
     bool remove(const std::string& name) override;
+
+private:
+    std::vector<std::string> skipped_;
 };
 
 class WebDevice : public Device {

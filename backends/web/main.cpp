@@ -23,10 +23,8 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 
-#ifdef QS_HAVE_GAME
 #include "app/Game.h"
 #include "content/LevelData.h"
-#endif
 
 EM_JS(int, qs_js_demo_background, (), {
     var m = /[?&]demo(=([0-9]+))?(&|$)/.exec(location.search);
@@ -68,9 +66,7 @@ struct WebApp {
     std::unique_ptr<WebDevice> device;
     WebHaptics haptics;
     std::unique_ptr<Engine> demoEngine;
-#ifdef QS_HAVE_GAME
     std::unique_ptr<Game> game;
-#endif
     Engine* engine = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<AppShell> shell;
@@ -232,13 +228,11 @@ EMSCRIPTEN_KEEPALIVE const char* qs_snapshot() {
     using namespace qs;
     if (!app || !app->engine) return "{}";
     SnapshotExtras x;
-#ifdef QS_HAVE_GAME
     if (app->game) {
         x.figure = app->game->figureTubes();
         if (const LevelData* level = app->game->currentLevel())
             for (const HintStepData& h : level->hint) x.hint.push_back({h.tube, h.comingFromOne});
     }
-#endif
     x.devicePixelRatio = app->dpr;
     x.hapticPulses = app->haptics.pulses();
     x.audioStarted = app->mixer != nullptr;
@@ -287,7 +281,6 @@ int main() {
         app->engine->setDevice(app->device.get());
         app->engine->setHaptics(&app->haptics);
     } else {
-#ifdef QS_HAVE_GAME
         GameOptions go;
         go.dataDir = "/data";
         std::error_code ec;
@@ -303,11 +296,6 @@ int main() {
         go.haptics = &app->haptics;
         app->game = std::make_unique<Game>(go);
         app->engine = &app->game->engine();
-#else
-        app->demoEngine = std::make_unique<Engine>();
-        app->engine = app->demoEngine.get();
-        demo = 0;
-#endif
     }
     app->engine->log().setSink([](const std::string& line) { emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str()); });
     app->early.attach(*app->engine);
@@ -361,9 +349,7 @@ int main() {
     web::installAudio();
 
     if (demo >= 0) startDemoScene(*app->engine, demo);
-#ifdef QS_HAVE_GAME
     else app->game->start();
-#endif
     app->wake();
     return 0;
 }

@@ -29,8 +29,7 @@ public:
     void start() override;
     void update() override;
 
-    // Stops the stroke and forgets its points: what the space key does. The engine's input
-    // carries no keyboard yet, so the key's frame has to call this.
+    // Stops the stroke and forgets its points; update() calls it when the space key is pressed.
     void cancelDrawing();
     // The sample of baseSpline (at percents i / sampleFrequency) nearest to `target`.
     Vec3 snapToBase(Vec3 target) const;

@@ -17,6 +17,10 @@ namespace {
 
 // Calls due within this much of their time count as due: frame times are sums of floats.
 constexpr double kTimeSlack = 1e-6;
+// The longest step one frame may take (the backends already keep real time to a tenth of a
+// second; scripted runs may use up to a second). A non-finite or huge step would push time
+// past every timer for good, and a negative one would run it backwards.
+constexpr float kMaxFrameStep = 1.0f;
 
 // Stand-ins used until a backend provides the real services, so a bare Engine works in tests.
 class FallbackHaptics : public Haptics {
@@ -76,6 +80,7 @@ struct Engine::Impl {
     // Behaviours whose update() may do something, creation order: every behaviour starts here
     // and leaves after its first frame when it turns out not to override update().
     std::vector<Behaviour*> updaters;
+    bool stepClampReported = false;
     std::vector<Behaviour*> startQueue;
     std::vector<Behaviour*> buildPending;
     int buildDepth = 0;
@@ -377,6 +382,15 @@ void Behaviour::stopAllRoutines() {
 void Engine::frame(float deltaTime, const InputFrame& input) {
     inFrame_ = true;
     // 1. time and input
+    if (!(deltaTime >= 0 && deltaTime <= kMaxFrameStep)) {
+        const float kept = deltaTime > kMaxFrameStep ? kMaxFrameStep : 0.0f;
+        if (!impl_->stepClampReported) {
+            impl_->stepClampReported = true;
+            log("frame: step of " + std::to_string(deltaTime) + " s taken as " + std::to_string(kept) +
+                " s (further ones are not reported)");
+        }
+        deltaTime = kept;
+    }
     time_.deltaTime = deltaTime;
     time_.time += deltaTime;
     ++time_.frameCount;

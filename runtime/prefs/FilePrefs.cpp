@@ -16,7 +16,9 @@ namespace {
 
 std::string errnoText() { return std::strerror(errno); }
 
-enum class ReadState { Missing, Damaged, Good };
+// Unreadable: the file may be fine but we cannot see it (permission denied, I/O error), so it
+// must not be replaced. Damaged: we read it and it is not a store.
+enum class ReadState { Missing, Unreadable, Damaged, Good };
 
 struct ReadResult {
     ReadState state = ReadState::Missing;
@@ -29,13 +31,14 @@ ReadResult readStore(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return r;
-        r.state = ReadState::Damaged;
+        r.state = ReadState::Unreadable;
         r.why = "cannot open: " + errnoText();
         return r;
     }
     r.state = ReadState::Damaged;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
+        r.state = ReadState::Unreadable;
         r.why = "cannot stat: " + errnoText();
     } else if (!S_ISREG(st.st_mode)) {
         r.why = "not a regular file";
@@ -55,6 +58,7 @@ ReadResult readStore(const std::string& path) {
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
+                r.state = ReadState::Unreadable;
                 r.why = "cannot read: " + errnoText();
                 failed = true;
                 break;
@@ -125,6 +129,20 @@ void FilePrefs::step(WriteStep s) const {
     if (stepHook_) stepHook_(s);
 }
 
+namespace {
+
+std::string describe(const char* what, const ReadResult& r) {
+    switch (r.state) {
+    case ReadState::Missing: return std::string("no ") + what;
+    case ReadState::Unreadable: return std::string(what) + " cannot be read (" + r.why + ")";
+    case ReadState::Damaged: return std::string(what) + " damaged (" + r.why + ")";
+    case ReadState::Good: break;
+    }
+    return std::string(what) + " good";
+}
+
+}  // namespace
+
 void FilePrefs::load() {
     ReadResult store = readStore(storePath_);
     if (store.state == ReadState::Good) {
@@ -133,26 +151,63 @@ void FilePrefs::load() {
         say("prefs: loaded " + storePath_);
         return;
     }
-    const std::string first =
-        store.state == ReadState::Missing ? "prefs: no store" : "prefs: store damaged (" + store.why + ")";
     ReadResult backup = readStore(backupPath_);
-    if (backup.state == ReadState::Good) {
-        values_ = std::move(backup.values);
-        say(first + ", loaded backup " + backupPath_);
-    } else if (backup.state == ReadState::Damaged) {
-        say(first + ", backup damaged (" + backup.why + "), starting empty");
-    } else if (store.state == ReadState::Missing) {
+    // A file we cannot read may hold the player's progress; writing would replace it (the
+    // store) or make a newer store that hides it (the backup). Until the next start, changes
+    // live in memory only.
+    readOnly_ = store.state == ReadState::Unreadable || backup.state == ReadState::Unreadable;
+    const std::string tail = readOnly_ ? "; changes kept in memory only" : "";
+    if (store.state == ReadState::Missing && backup.state == ReadState::Missing) {
         say("prefs: no store, fresh install");
+    } else if (backup.state == ReadState::Good) {
+        values_ = std::move(backup.values);
+        say("prefs: " + describe("store", store) + ", loaded backup " + backupPath_ + tail);
     } else {
-        say(first + ", no backup, starting empty");
+        say("prefs: " + describe("store", store) + ", " + describe("backup", backup) + ", starting empty" + tail);
+    }
+}
+
+void FilePrefs::refreshBackup() {
+    // The current store becomes the backup through a second name for the same file, so the
+    // store name never goes missing. Where hard links are not supported, renaming the store
+    // to the backup still leaves a good copy under one of the two names at every moment.
+    std::string failure;
+    ::unlink(backupTempPath_.c_str());
+    if (::link(storePath_.c_str(), backupTempPath_.c_str()) == 0) {
+        step(WriteStep::BackupLinked);
+        // Renaming between two names of one file does nothing, so the spare name is removed
+        // either way.
+        if (::rename(backupTempPath_.c_str(), backupPath_.c_str()) == 0) {
+            step(WriteStep::BackupReplaced);
+        } else {
+            failure = errnoText();
+        }
+        ::unlink(backupTempPath_.c_str());
+    } else if (::rename(storePath_.c_str(), backupPath_.c_str()) == 0) {
+        storeGood_ = false;
+        step(WriteStep::BackupReplaced);
+    } else {
+        failure = errnoText();
+    }
+    if (failure.empty()) {
+        if (backupFailing_) say("prefs: backup " + backupPath_ + " refreshed again");
+        backupFailing_ = false;
+    } else if (!backupFailing_) {
+        backupFailing_ = true;
+        say("prefs: backup " + backupPath_ + " cannot be refreshed (" + failure + "); the store is still written");
     }
 }
 
 void FilePrefs::save() {
+    if (readOnly_) return;
     const std::vector<std::uint8_t> bytes = encodePrefs(values_);
     std::string failure;
 
-    const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A fresh file under the temporary name: a leftover is removed first, and whatever appears
+    // there meanwhile (a planted symlink above all) makes the create fail instead of being
+    // followed or reused.
+    ::unlink(tempPath_.c_str());
+    const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         failure = "cannot create " + tempPath_ + ": " + errnoText();
     } else {
@@ -166,23 +221,7 @@ void FilePrefs::save() {
     }
 
     if (failure.empty()) step(WriteStep::TempFlushed);
-
-    if (failure.empty() && storeGood_) {
-        // The current store becomes the backup through a second name for the same file, so the
-        // store name never goes missing. Where hard links are not supported, renaming the store
-        // to the backup still leaves a good copy under one of the two names at every moment.
-        ::unlink(backupTempPath_.c_str());
-        if (::link(storePath_.c_str(), backupTempPath_.c_str()) == 0) {
-            step(WriteStep::BackupLinked);
-            // Renaming between two names of one file does nothing, so the spare name is removed
-            // either way.
-            if (::rename(backupTempPath_.c_str(), backupPath_.c_str()) == 0) step(WriteStep::BackupReplaced);
-            ::unlink(backupTempPath_.c_str());
-        } else if (::rename(storePath_.c_str(), backupPath_.c_str()) == 0) {
-            storeGood_ = false;
-            step(WriteStep::BackupReplaced);
-        }
-    }
+    if (failure.empty() && storeGood_) refreshBackup();
     if (failure.empty()) {
         if (::rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
             storeGood_ = true;

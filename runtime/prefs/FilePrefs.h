@@ -5,6 +5,8 @@
 // current good store is hard-linked as the backup ("prefs.bak" beside "prefs.bin"), so at every
 // moment the store name holds a complete file and the backup holds the previous one. Loading
 // takes the store, else the backup, else starts empty, and says which in exactly one log line.
+// When either file exists but cannot be read (permission denied, an I/O error), it is not
+// damage: changes are then kept in memory for the run and neither file is written.
 // Not thread-safe: one owner, one thread.
 #include <functional>
 #include <map>
@@ -42,6 +44,7 @@ public:
 private:
     void load();
     void save();
+    void refreshBackup();
     void say(const std::string& line) const;
     void step(WriteStep s) const;
 
@@ -57,6 +60,9 @@ private:
     // us); only then may it become the backup.
     bool storeGood_ = false;
     bool writeFailing_ = false;
+    bool backupFailing_ = false;
+    // A copy could not be read, so nothing is written this run (see load()).
+    bool readOnly_ = false;
 };
 
 }  // namespace qs

@@ -1,6 +1,6 @@
 #pragma once
-// The byte form of a preference store, shared by every store that keeps its values as one blob
-// (the desktop file, the browser's local storage).
+// The byte form of the desktop preference store's file (the browser's store keeps one
+// local-storage entry per key instead).
 //
 // Layout, all integers little-endian:
 //   0   4  magic "QSPF"

@@ -250,6 +250,14 @@ D3 unitOr(D3 v, D3 fallback) {
     return l > 1e-300 ? v * (1 / l) : fallback;
 }
 
+// ceil(v) as a count in [lo, hi]. The range is checked in floating point first: casting a value
+// int cannot hold (a curve with huge coordinates) or NaN to int is undefined.
+int pieceCount(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return std::clamp(static_cast<int>(std::ceil(v)), lo, hi);
+}
+
 double angleBetween(D3 a, D3 b) { return std::acos(std::clamp(dot(a, b), -1.0, 1.0)); }
 
 D3 slerp(D3 a, D3 b, double f) {
@@ -310,7 +318,7 @@ std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent
             double jump = angleBetween(lastTangent, prevTan);
             if (jump > maxTurn) {
                 D3 before = lastTangent;
-                int steps = static_cast<int>(std::ceil(jump / maxTurn));
+                int steps = pieceCount(jump / maxTurn, 1, 1 << 10);
                 for (int k = 1; k <= steps; ++k) emit(seg.curve.at(ta), slerp(before, prevTan, double(k) / steps), seg.start);
             }
         }
@@ -324,7 +332,7 @@ std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent
             const double te = wholeEnd ? sub.t1 : tb;
             D3 endTan = wholeEnd ? sub.tangent1 : tangentAt(te, sub.tangent1);
             double turn = (prevT == sub.t0 && wholeEnd) ? sub.turn : angleBetween(prevTan, endTan);
-            int pieces = std::max(1, static_cast<int>(std::ceil(turn / maxTurn - 1e-9)));
+            int pieces = pieceCount(turn / maxTurn - 1e-9, 1, 1 << 10);
             for (int piece = 1; piece <= pieces; ++piece) {
                 const bool pieceEnd = piece == pieces;
                 double t = pieceEnd ? te : prevT + (te - prevT) * piece / pieces;
@@ -359,7 +367,7 @@ std::vector<Vec3> Spline::polyline(float tolerance) const {
         int pieces = 1;
         if (!seg.straight) {
             double acc = std::max(std::sqrt(norm2(seg.curve.acceleration(0))), std::sqrt(norm2(seg.curve.acceleration(1))));
-            pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(acc / (8 * tol)))), 1, 256);
+            pieces = pieceCount(std::sqrt(acc / (8 * tol)), 1, 256);
         }
         for (int k = 1; k <= pieces; ++k) out.push_back(seg.curve.at(double(k) / pieces).f());
     }

@@ -131,11 +131,11 @@ struct Board : ::testing::Test {
     }
 
     LevelManager& manager() { return *scene.manager; }
-    DrawTubeOnDemand& drawer() { return *scene.figure.drawer; }
-    selectNearestJoint& stroke() { return *scene.figure.stroke; }
-    LevelScript& level() { return *scene.figure.level; }
-    Tube& tube(int i) { return *scene.figure.tubes.at(static_cast<std::size_t>(i)); }
-    refScript& record(int i) { return *scene.figure.records.at(static_cast<std::size_t>(i)); }
+    DrawTubeOnDemand& drawer() { return *scene.figure().drawer; }
+    selectNearestJoint& stroke() { return *scene.figure().stroke; }
+    LevelScript& level() { return *scene.figure().level; }
+    Tube& tube(int i) { return *scene.figure().tubes.at(static_cast<std::size_t>(i)); }
+    refScript& record(int i) { return *scene.figure().records.at(static_cast<std::size_t>(i)); }
     Slider& bar() { return *manager().levelBar; }
     SceneObject& pencil() { return *manager().projectoor; }
     std::string material(int i) { return tube(i).object().get<MeshRenderer>()->material.name; }
@@ -160,12 +160,12 @@ struct Board : ::testing::Test {
     void release() { backend.release(); }
 
     bool allUndrawn() {
-        for (Tube* t : scene.figure.tubes)
+        for (Tube* t : scene.figure().tubes)
             if (!t->showsNothing() || t->IsCompleted) return false;
         return true;
     }
     bool allMaterial(const std::string& name) {
-        for (std::size_t i = 0; i < scene.figure.tubes.size(); ++i)
+        for (std::size_t i = 0; i < scene.figure().tubes.size(); ++i)
             if (material(static_cast<int>(i)) != name) return false;
         return true;
     }

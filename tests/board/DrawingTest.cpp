@@ -16,12 +16,12 @@ TEST_F(Board, FirstTubeDirectionFollowsTheHalfTouched) {
         HeadlessBackend b(e);
         LevelData d = corner();
         LevelSceneParts s = buildLevelScene(e, d);
-        Tube& t = *s.figure.tubes[0];
+        Tube& t = *s.figure().tubes[0];
         b.step();
         b.press(s.camera->worldToScreen(t.worldPosition(c.pressAt)));
         b.run(4);
-        EXPECT_EQ(s.figure.drawer->front, c.forward);
-        EXPECT_EQ(s.figure.drawer->reverse, !c.forward);
+        EXPECT_EQ(s.figure().drawer->front, c.forward);
+        EXPECT_EQ(s.figure().drawer->reverse, !c.forward);
         double from = c.forward ? 0 : c.pressAt, to = c.forward ? c.pressAt : 1;
         EXPECT_NEAR(t.clipFrom(), from, 1e-3);
         EXPECT_NEAR(t.clipTo(), to, 1e-3);
@@ -39,7 +39,7 @@ TEST_F(Board, TubeCompletesAt85PercentForwardAnd15Backward) {
         HeadlessBackend b(e);
         LevelData d = zigzag();
         LevelSceneParts s = buildLevelScene(e, d);
-        Tube& t = *s.figure.tubes[1];  // touched away from its ends, where the other tubes meet it
+        Tube& t = *s.figure().tubes[1];  // touched away from its ends, where the other tubes meet it
         b.step();
         b.press(s.camera->worldToScreen(t.worldPosition(c.press)));
         b.run(3);

@@ -28,8 +28,8 @@ TEST_F(Board, EntryDirectionFollowsWhichEndLiesAtTheJunction) {
         HeadlessBackend b(e);
         LevelData d = withNeighbours({line({0, -3, 0}, {0, 0, 0}), c.next});
         LevelSceneParts s = buildLevelScene(e, d);
-        Tube& stem = *s.figure.tubes[0];
-        Tube& next = *s.figure.tubes[1];
+        Tube& stem = *s.figure().tubes[0];
+        Tube& next = *s.figure().tubes[1];
         auto at = [&](Tube& t, double p) { return s.camera->worldToScreen(t.worldPosition(p)); };
         b.step();
         b.press(at(stem, 0));
@@ -38,8 +38,8 @@ TEST_F(Board, EntryDirectionFollowsWhichEndLiesAtTheJunction) {
         ASSERT_TRUE(stem.IsCompleted);
         double p = c.forward ? 0.3 : 0.7;  // 0.3 of the way from the junction
         for (int k = 1; k <= 6; ++k) b.moveTo(at(next, c.forward ? p * k / 6 : 1 - (1 - p) * k / 6));
-        EXPECT_EQ(s.figure.drawer->_tube, &next);
-        EXPECT_EQ(s.figure.drawer->front, c.forward);
+        EXPECT_EQ(s.figure().drawer->_tube, &next);
+        EXPECT_EQ(s.figure().drawer->front, c.forward);
         EXPECT_NEAR(next.clipFrom(), c.forward ? 0 : p, 1e-3);
         EXPECT_NEAR(next.clipTo(), c.forward ? p : 1, 1e-3);
     }
@@ -106,22 +106,22 @@ TEST_F(Board, FirstTubeIsExchangedAtItsStartOnlyWhenItLeadsOn) {
         if (leadsOn) tubes.push_back(line({2, 0, 0}, {2, 2, 0}));
         LevelData d = withNeighbours(tubes);
         LevelSceneParts s = buildLevelScene(e, d);
-        Tube& a = *s.figure.tubes[0];
-        Tube& sTube = *s.figure.tubes[1];
+        Tube& a = *s.figure().tubes[0];
+        Tube& sTube = *s.figure().tubes[1];
         auto at = [&](Tube& t, double p) { return s.camera->worldToScreen(t.worldPosition(p)); };
         b.step();
         b.press(at(a, 0.2));
         b.run(3);
-        ASSERT_TRUE(s.figure.drawer->front);
+        ASSERT_TRUE(s.figure().drawer->front);
         for (int k = 1; k <= 5; ++k) b.moveTo(at(sTube, 1 - 0.3 * k / 5));
         if (leadsOn) {
-            EXPECT_EQ(s.figure.drawer->_tube, &sTube);
+            EXPECT_EQ(s.figure().drawer->_tube, &sTube);
             EXPECT_TRUE(a.showsNothing());
-            EXPECT_TRUE(s.figure.drawer->reverse);  // S's end lies at the junction
+            EXPECT_TRUE(s.figure().drawer->reverse);  // S's end lies at the junction
             EXPECT_NEAR(sTube.clipFrom(), 0.7, 0.01);
             EXPECT_DOUBLE_EQ(sTube.clipTo(), 1);
         } else {
-            EXPECT_EQ(s.figure.drawer->_tube, &a);
+            EXPECT_EQ(s.figure().drawer->_tube, &a);
             EXPECT_TRUE(sTube.showsNothing());
         }
     }

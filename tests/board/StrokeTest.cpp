@@ -30,7 +30,7 @@ TEST_F(Board, DrawingTheWholeFigureWins) {
     EXPECT_EQ(engine.prefs().getInt("level", 0), 0);
     backend.runFor(1.5);
     EXPECT_EQ(engine.prefs().getInt("level", 0), 1);
-    EXPECT_EQ(haptics.pulses, 0);
+    EXPECT_EQ(haptics.pulses, 1);  // the win's pulse; the release after it adds none
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ TEST_F(Board, LiftingHalfWayFailsShowsRedAndResetsHalfASecondLater) {
     EXPECT_FLOAT_EQ(bar().value(), 0);
     EXPECT_TRUE(drawer().tapingCheck);
     EXPECT_EQ(drawer()._tube, nullptr);
-    EXPECT_EQ(pencil().position(), scene.figure.projector->object().position());
+    EXPECT_EQ(pencil().position(), scene.figure().projector->object().position());
     for (Image* img : manager().uis) EXPECT_TRUE(img->raycastTarget);
     EXPECT_NE(scene.camera->object().position(), (Vec3{0, 0, -10}));  // the jolt has begun
 
@@ -100,12 +100,12 @@ TEST_F(Board, VibrationSwitchGatesTheHapticPulse) {
         LevelData d = zigzag();
         LevelSceneParts parts = buildLevelScene(e, d);
         b.step();
-        b.press(parts.camera->worldToScreen(parts.figure.tubes[0]->worldPosition(0.2)));
+        b.press(parts.camera->worldToScreen(parts.figure().tubes[0]->worldPosition(0.2)));
         b.run(5);
         b.release();
         EXPECT_EQ(h.pulses, vibration) << vibration;
         EXPECT_EQ(parts.manager->count, 1) << vibration;  // failed and red either way
-        EXPECT_EQ(parts.figure.tubes[0]->object().get<MeshRenderer>()->material.name, "red");
+        EXPECT_EQ(parts.figure().tubes[0]->object().get<MeshRenderer>()->material.name, "red");
     }
 }
 
@@ -146,6 +146,8 @@ TEST_F(Board, SecondFingerFailsOnceWhileBothStayDown) {
 TEST_F(Board, PressOnTheScreensImagesNeitherStartsNorFails) {
     build(zigzag());
     Image& img = *manager().uis[0];
+    // Only the press matters here, not what the button opens.
+    img.object().get<Button>()->removeAllListeners();
     backend.press(img.screenRect().center());
     backend.run(5);
     release();

@@ -9,7 +9,7 @@ namespace {
 
 TEST_F(Board, MarkerFollowsTheFingerOnThePlaneAndStaysWhenLifted) {
     build(zigzag());
-    SceneObject& marker = *scene.figure.marker;
+    SceneObject& marker = *scene.figure().marker;
     backend.press(screen({-1.5f, 3.5f, 0}));
     for (Vec3 w : {Vec3{-1, 3.6f, 0}, Vec3{0.5f, -3.7f, 0}, Vec3{2.2f, 4.1f, 0}}) {
         backend.moveTo(screen(w));
@@ -22,7 +22,7 @@ TEST_F(Board, MarkerFollowsTheFingerOnThePlaneAndStaysWhenLifted) {
     backend.input().pointerMove(screen({0, 0, 0}));  // hovering with the finger up
     backend.run(3);
     EXPECT_EQ(marker.position(), last);
-    EXPECT_EQ(scene.figure.drag->screenPosition.z, 0);
+    EXPECT_EQ(scene.figure().drag->screenPosition.z, 0);
 }
 
 TEST_F(Board, HiddenPencilStaysAndJumpsToTheProjectorWhenShown) {

@@ -1,22 +1,33 @@
-// The shape model and the drawing configuration are data with placeholder operations and no
-// behaviour to test; this keeps their headers compiling and their contracts checked.
-#include <type_traits>
+// The shape model is data with placeholder operations: they give their fixed answers whatever
+// the data holds, and change nothing.
+#include <gtest/gtest.h>
 
-#include "board/alt/DrawOverShapeInputSurface.h"
-#include "board/alt/DrawQuillstrokeConfig.h"
 #include "board/alt/Path.h"
 #include "board/alt/ShapeBuilder.h"
 #include "board/alt/SplineShape.h"
-#include "board/alt/UpdateSplineSampleRate.h"
-#include "board/alt/shapeSpline.h"
+#include "platform/engine.h"
 
 namespace qs {
 namespace {
 
-// A Path offers no way to change a field once made.
-static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<Path&>().Id())>>);
-static_assert(std::is_copy_assignable_v<SplineShape>, "shapes are plain values");
-static_assert(std::is_aggregate_v<DrawQuillstrokeConfig>);
+TEST(ShapeModel, PlaceholderOperationsAnswerTheSameWhateverTheShapeHolds) {
+    Engine engine;
+    Tube& tube = engine.create("tube").add<Tube>();
+    ShapeBuilder& builder = engine.create("builder").add<ShapeBuilder>();
+    builder.shape.tubes = {&tube};
+    builder.shape.paths = {Path(nullptr, nullptr, &tube, 0, 1, 0, 1, 4, 1, "p0")};
+    builder.shape.generated = true;
+
+    EXPECT_TRUE(builder.shape.Paths().empty());
+    EXPECT_TRUE(builder.shape.Nodes().empty());
+    EXPECT_TRUE(builder.shape.Tubes().empty());
+    EXPECT_FALSE(builder.TryAddingPointOnNode({0, 0, 0}));
+    EXPECT_FALSE(builder.ShowShapeProps());
+    EXPECT_TRUE(builder.createdNodes.empty());
+    EXPECT_EQ(builder.shape.paths.size(), 1u);
+    EXPECT_EQ(builder.shape.paths[0].Spline(), &tube);
+    EXPECT_EQ(builder.shape.paths[0].Id(), "p0");
+}
 
 }  // namespace
 }  // namespace qs

@@ -211,7 +211,19 @@ TEST(FigureCheck, NamesEachFault) {
          [](LevelData& l) { l.tubes[3].points[1] = {-1, -0.8f, 0}; assignNeighbours(l); }, "tubes[0].points[0]",
          "close to it but not joined"},
         {"outside the view", [](LevelData& l) { l.tubes[4].points.insert(l.tubes[4].points.begin() + 1, Vec3{3, 0, 0}); },
-         "tubes[4].points[1]", "lies outside the view"},
+         "tubes[4]", "outside the view"},
+        // Inside by its points, out by its radius: the top band starts just above y = 2.95.
+        {"radius into the top band", [](LevelData& l) { for (TubeData& t : l.tubes) for (Vec3& p : t.points) p.y += 1.8f; },
+         "tubes[1]", "with its radius 0.18, outside the view"},
+        // A curve through points inside the view that swings out past the side.
+        {"curve bulging out", [](LevelData& l) {
+             l.tubes[4].kind = SplineKind::CatmullRom;
+             l.tubes[4].points = {{-1, -1, 0}, {2.4f, -1, 0}, {2.4f, 1, 0}, {1, 1, 0}};
+         }, "tubes[4]", "outside the view"},
+        {"too short", [](LevelData& l) {
+             for (TubeData& t : l.tubes) for (Vec3& p : t.points) p = p * 0.1f;
+             assignNeighbours(l);
+         }, "tubes[0]", "too short to see or touch"},
         {"not connected",
          [](LevelData& l) { l.tubes.push_back(tube({{0, 2, 0}, {1, 2, 0}})); assignNeighbours(l); }, "tubes",
          "not connected: tube 5 cannot be reached from tube 0"},

@@ -71,6 +71,9 @@ TEST(LevelFile, EveryErrorNamesTheFileAndTheField) {
         {"coordinate not a number", [](Json& d) { d["tubes"][0]["points"][1][0] = "1"; }, "tubes[0].points[1][0]", "not a number"},
         {"coordinate null", [](Json& d) { d["tubes"][1]["points"][2][1] = nullptr; }, "tubes[1].points[2][1]", "not a number (found a null)"},
         {"coordinate too big", [](Json& d) { d["tubes"][0]["points"][0][0] = 1e300; }, "tubes[0].points[0][0]", "out of range"},
+        {"coordinate huge for a float cast", [](Json& d) { d["tubes"][1]["points"][1][1] = 1e20; }, "tubes[1].points[1][1]", "out of range (at most 1000 either way)"},
+        {"coordinate just past the limit", [](Json& d) { d["tubes"][0]["points"][0][1] = -1000.5; }, "tubes[0].points[0][1]", "out of range"},
+        {"radius huge", [](Json& d) { d["tubes"][0]["radius"] = 1e9; }, "tubes[0].radius", "out of range (at most 100 either way)"},
         {"point of four numbers", [](Json& d) { d["tubes"][0]["points"][1] = Json::parse("[1, 0, 0, 0]"); }, "tubes[0].points[1]", "expected [x, y] or [x, y, z]"},
         {"point not a list", [](Json& d) { d["tubes"][0]["points"][1] = 1; }, "tubes[0].points[1]", "expected [x, y] or [x, y, z]"},
         {"points all the same", [](Json& d) { d["tubes"][0]["points"] = Json::parse("[[1, 1], [1, 1]]"); }, "tubes[0].points", "no length"},
@@ -214,6 +217,20 @@ TEST(LevelFile, SaveReplacesTheFileAndReportsAFolderThatIsNotThere) {
     EXPECT_EQ(absent.error->message(), "level99.json: no such file");
 }
 
+TEST(LevelFile, SaveNeverWritesThroughALinkPlantedAtTheTemporaryName) {
+    test::ScratchFolder dir;
+    const std::string path = dir.file("level05.json");
+    dir.write("victim", "keep me");
+    std::filesystem::create_symlink(dir.file("victim"), path + ".tmp");
+    std::string error;
+    ASSERT_TRUE(saveLevelFile(richLevel(), path, &error)) << error;
+    std::ifstream victim(dir.file("victim"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep me");
+    LevelLoad load = loadLevelFile(path);
+    ASSERT_TRUE(load.ok()) << load.error->message();
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+}
+
 TEST(LevelFolder, LoadsInNameOrderAndReportsEveryBadFile) {
     test::ScratchFolder dir;
     LevelData a = test::authored(test::squareWithDiagonal());
@@ -235,6 +252,20 @@ TEST(LevelFolder, LoadsInNameOrderAndReportsEveryBadFile) {
     EXPECT_EQ(folder.errors[0].message(), "level03.json: tubes: no tubes");
     EXPECT_EQ(folder.errors[1].file, "level04.json");
     EXPECT_FALSE(folder.ok());
+}
+
+TEST(LevelFolder, NumbersPastTwoDigitsKeepTheirPlace) {
+    // By plain text order level100 would come between level10 and level11.
+    test::ScratchFolder dir;
+    LevelData l = test::authored(test::squareWithDiagonal());
+    for (const char* name : {"level100", "level11", "level10", "level09", "level99", "level101"}) {
+        l.title = name;
+        dir.write(std::string(name) + ".json", writeLevel(l));
+    }
+    LevelFolder folder = loadLevelFolder(dir.path());
+    std::vector<std::string> order;
+    for (const LevelData& level : folder.levels) order.push_back(level.title);
+    EXPECT_EQ(order, (std::vector<std::string>{"level09", "level10", "level11", "level99", "level100", "level101"}));
 }
 
 TEST(LevelFolder, MissingOrEmptyFolderIsAnError) {

@@ -2,6 +2,9 @@
 // timers, scene loads, persistent objects and weak handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "backends/headless/HeadlessBackend.h"
 #include "platform/engine.h"
 
@@ -280,12 +283,37 @@ TEST_F(Fixture, FindByNameSkipsInactiveUnlessAsked) {
     EXPECT_EQ(engine.find("button"), nullptr);
 }
 
-TEST(StaticReset, RestoresRegisteredInitialValues) {
-    static int counter = 3;
-    static StaticReset reset{[] { counter = 3; }};
-    counter = 9;
+// Whatever step a backend passes, time moves on by at most a second, never backwards, and
+// timers keep firing afterwards.
+TEST_F(Fixture, FrameStepIsClampedAndTimersKeepWorking) {
+    auto& d = engine.create("d").add<Delayed>();
+    const struct {
+        float step;
+        double advance;
+    } cases[] = {{NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}, {-1, 0}, {1e30f, 1}, {1.5f, 1}, {0.5f, 0.5}, {0.05f, 0.05}};
+    for (auto c : cases) {
+        const double before = engine.time().time;
+        engine.frame(c.step, {});
+        EXPECT_NEAR(engine.time().time - before, c.advance, 1e-6) << c.step;
+        EXPECT_NEAR(engine.time().deltaTime, c.advance, 1e-6) << c.step;
+    }
+    const auto& lines = engine.log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("frame: step of", 0) == 0; }), 1);
+    d.invoke(&Delayed::delay, 0.5f);
+    backend.runFor(0.6);
+    EXPECT_EQ(d.ranAt.size(), 1u);
+}
+
+// The helper both sets the initial value at once and restores it at every process start.
+int resetCounter;
+const StaticReset resetCounterReset{[] { resetCounter = 3; }};
+const int resetCounterAtInit = resetCounter;  // initialised after the helper, in this order
+
+TEST(StaticReset, SetsAndRestoresRegisteredInitialValues) {
+    EXPECT_EQ(resetCounterAtInit, 3);
+    resetCounter = 9;
     resetProcessStatics();
-    EXPECT_EQ(counter, 3);
+    EXPECT_EQ(resetCounter, 3);
 }
 
 TEST(Random, SeededRangesStayInBoundsAndRepeat) {

@@ -21,12 +21,12 @@ TEST_F(Board, HintsObjectPlaysItsOwnTubesInFrontOfTheFigure) {
     d.hint[1].comingFromOne = true;
     d.hint.push_back({7, false});  // names no tube: left out
     build(d);
-    SceneObject& hints = *scene.figure.hints;
+    SceneObject& hints = *scene.figure().hints;
     EXPECT_FALSE(hints.activeSelf());
     EXPECT_EQ(level().hints, &hints);
     hint* player = hints.get<hint>();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player, scene.figure.hintPlayer);
+    EXPECT_EQ(player, scene.figure().hintPlayer);
     ASSERT_EQ(player->splines.size(), 3u);
     EXPECT_TRUE(engine.log().contains("zigzag.json: hint[3].tube: no tube 7; left out"));
     for (std::size_t k = 0; k < 3; ++k) {
@@ -35,7 +35,7 @@ TEST_F(Board, HintsObjectPlaysItsOwnTubesInFrontOfTheFigure) {
         ASSERT_NE(step.tube, nullptr);
         EXPECT_NE(step.tube, &figureTube);
         EXPECT_EQ(step.comingFromOne, k == 1);
-        EXPECT_EQ(&step.tube->object().parent()->root(), scene.figure.root);
+        EXPECT_EQ(&step.tube->object().parent()->root(), scene.figure().root);
         EXPECT_EQ(step.tube->object().parent(), &hints);
         EXPECT_EQ(step.tube->object().get<Collider>(), nullptr);
         EXPECT_NE(step.tube->object().get<MeshRenderer>(), nullptr);
@@ -57,8 +57,8 @@ TEST_F(Board, HintsObjectPlaysItsOwnTubesInFrontOfTheFigure) {
 
 TEST_F(Board, PressDuringTheHintHidesItAndTheNextRequestStartsFromTheFirstStep) {
     build(zigzagWithHint());
-    hint& player = *scene.figure.hintPlayer;
-    SceneObject& hints = *scene.figure.hints;
+    hint& player = *scene.figure().hintPlayer;
+    SceneObject& hints = *scene.figure().hints;
     hints.setActive(true);
     backend.runFor(2.0);
     ASSERT_EQ(player.currentSpline, player.splines[1].tube);
@@ -84,12 +84,12 @@ TEST_F(Board, TutorialFigureHandPlaysUntilTheFirstPress) {
     ASSERT_NE(hand, nullptr);
     hintfortutorial* player = hand->get<hintfortutorial>();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player, scene.figure.tutorialHint);
+    EXPECT_EQ(player, scene.figure().tutorialHint);
     ASSERT_EQ(player->splines.size(), 3u);
     ASSERT_EQ(player->splene.size(), 3u);
     ASSERT_NE(player->hand, nullptr);
     for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_NE(player->splines[k].tube, scene.figure.hintPlayer->splines[k].tube);
+        EXPECT_NE(player->splines[k].tube, scene.figure().hintPlayer->splines[k].tube);
         EXPECT_EQ(player->splines[k].tube->object().get<Collider>(), nullptr);
         EXPECT_FALSE(player->splene[k]->enabled());  // a path, not drawn
     }

@@ -37,7 +37,7 @@ TEST(Sprites, EveryNameMakesAPictureWithSomethingOnItAndUnknownNamesMakeNone) {
             EXPECT_LT(art->border * 2, static_cast<float>(art->picture.width) + 1) << name;
         }
     }
-    for (const char* name : {"", "bg9", "BG1", "icon_nothing"}) {
+    for (const char* name : {"", "bg10", "BG1", "icon_nothing"}) {
         EXPECT_FALSE(sprites::make(name)) << name;
         EXPECT_FALSE(sprites::known(name));
     }
@@ -73,6 +73,17 @@ TEST(Sprites, NineBackgroundsInADarkAndALightGroupWithSnowOnSeven) {
     };
     EXPECT_GT(brightSky(sprites::make("bg7")->picture), 100);
     EXPECT_EQ(brightSky(sprites::make("bg0")->picture), 0);
+}
+
+TEST(Sprites, TheTenthBackgroundIsPortraitCroppedAndInNeitherGroup) {
+    auto art = sprites::make("bg9");
+    ASSERT_TRUE(art);
+    EXPECT_GT(art->picture.height, art->picture.width);
+    EXPECT_TRUE(art->cover);
+    EXPECT_FALSE(sprites::darkBackground(9));
+    float lum = meanLuminance(art->picture);
+    EXPECT_GT(lum, 0.05f);
+    EXPECT_LT(lum, 0.6f);
 }
 
 TEST(Sprites, PencilAndHandTipsSitAtThePictureCentre) {

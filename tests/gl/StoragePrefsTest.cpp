@@ -8,6 +8,7 @@ namespace {
 
 struct FakeStorage : KeyValueStorage {
     std::map<std::string, std::string> entries;
+    std::vector<std::string> skipped;
     bool readable = true, writable = true;
     int writes = 0;
     bool readAll(const std::string& prefix, std::map<std::string, std::string>& out) override {
@@ -16,6 +17,7 @@ struct FakeStorage : KeyValueStorage {
             if (k.rfind(prefix, 0) == 0) out[k.substr(prefix.size())] = v;
         return true;
     }
+    std::vector<std::string> skippedEntries() const override { return skipped; }
     bool write(const std::string& name, const std::string& value) override {
         if (!writable) return false;
         ++writes;
@@ -71,11 +73,10 @@ TEST_F(Prefs, DamagedValuesAreReportedOnceAndReadAsTheirDefault) {
     EXPECT_NE(log[0].find("4 damaged"), std::string::npos) << log[0];
 }
 
-TEST_F(Prefs, RefusedStorageKeepsValuesForTheSessionAndSaysSoOnce) {
-    storage.readable = false;
+TEST_F(Prefs, RefusedWritesKeepValuesForTheSessionAndSaySoOnce) {
     storage.writable = false;
     StoragePrefs p(storage, logger());
-    EXPECT_EQ(log.size(), 1u);  // cannot be read
+    ASSERT_EQ(log.size(), 1u);
     p.setInt("level", 2);
     p.setInt("level", 3);
     EXPECT_EQ(p.getInt("level", 0), 3);
@@ -83,6 +84,55 @@ TEST_F(Prefs, RefusedStorageKeepsValuesForTheSessionAndSaysSoOnce) {
     storage.writable = true;
     p.setInt("level", 5);
     EXPECT_EQ(storage.entries["quillstroke/level"], "5");
+}
+
+// Storage that cannot be read may still hold the player's progress: it is never written.
+TEST_F(Prefs, UnreadableStorageIsNeverWrittenOver) {
+    storage.entries = {{"quillstroke/level", "7"}, {"quillstroke/SelectedSkin", "3"}};
+    storage.readable = false;
+    StoragePrefs p(storage, logger());
+    p.setInt("level", 8);
+    p.setInt("level", 9);
+    p.deleteKey("SelectedSkin");
+    EXPECT_EQ(p.getInt("level", 0), 9);
+    EXPECT_FALSE(p.hasKey("SelectedSkin"));
+    EXPECT_EQ(storage.writes, 0);
+    EXPECT_EQ(storage.entries.size(), 2u);
+    EXPECT_EQ(storage.entries["quillstroke/level"], "7");
+    EXPECT_EQ(log.size(), 1u) << log.back();
+}
+
+// One foreign or damaged entry costs only itself: every good entry loads and stays.
+TEST_F(Prefs, AnEntryTheStorageCannotReadIsSkippedAndTheRestKept) {
+    StorageEntries read = decodeStorageEntries("[\"level\",\"7\"]\n"
+                                               "[\"\\ud800x\",\"1\"]\n"
+                                               "{\"skipped\":\"bad\\ufffd\"}\n"
+                                               "\n"
+                                               "[\"SelectedSkin\",\"3\"]\n"
+                                               "[\"half\",");
+    ASSERT_EQ(read.entries.size(), 2u);
+    for (auto& [k, v] : read.entries) storage.entries[StoragePrefs::kPrefix + k] = v;
+    storage.skipped = read.skipped;
+    EXPECT_EQ(read.skipped, (std::vector<std::string>{"(unreadable entry)", "bad\xef\xbf\xbd", "(unreadable entry)"}));
+
+    StoragePrefs p(storage, logger());
+    EXPECT_EQ(p.getInt("level", 0), 7);
+    EXPECT_EQ(p.getInt("SelectedSkin", 0), 3);
+    ASSERT_EQ(log.size(), 4u);  // one per skipped entry, then the summary
+    EXPECT_NE(log[1].find("bad"), std::string::npos) << log[1];
+    p.setInt("isSoundon", 1);
+    EXPECT_EQ(storage.entries["quillstroke/level"], "7");
+}
+
+TEST(StorageEntries, OnlyAPairOfStringsIsAnEntry) {
+    const char* rejected[] = {"[\"a\"]", "[\"a\",1]", "[\"a\",\"1\",\"2\"]", "\"a\"", "{\"skipped\":1}", "[\"a\",\"\xff\"]", "nul"};
+    for (const char* line : rejected) {
+        StorageEntries read = decodeStorageEntries(line);
+        EXPECT_TRUE(read.entries.empty()) << line;
+        EXPECT_EQ(read.skipped.size(), 1u) << line;
+    }
+    StorageEntries ok = decodeStorageEntries("[\"k\\n\\u00e9\",\"-2\"]");
+    EXPECT_EQ(ok.entries.at("k\n\xc3\xa9"), "-2");
 }
 
 TEST(StoragePrefsParse, AcceptsOnlyWholeIntsInRange) {

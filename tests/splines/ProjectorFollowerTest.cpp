@@ -60,6 +60,29 @@ TEST_F(SplineBehaviours, ProjectorTracksItsTargetAndRidesOnTheNearestPoint) {
     EXPECT_EQ(proj.object().position(), (Vec3{0, 6, 0}));
 }
 
+// Nothing the projector measured against may go stale: not the tube's shape while neither the
+// target nor the tube's object moves, and not the tube itself when it is swapped directly.
+TEST_F(SplineBehaviours, ProjectorNeverKeepsAResultAfterItsTubeChanges) {
+    SceneObject& marker = engine.create("marker");
+    SplineProjector& proj = engine.create("projector").add<SplineProjector>();
+    proj.target = &marker;
+    marker.setPosition({104, 1, 0});
+    proj.setSpline(&tube);
+    ASSERT_NEAR(proj.percent(), 0.4, 1e-9);
+
+    tube.spline.setPoint(1, {20, 0, 0});  // now 20 long: the marker sits at a fifth
+    EXPECT_NEAR(proj.percent(), 0.2, 1e-9);
+    tube.spline.setKind(SplineKind::CatmullRom);
+    tube.spline.setPoints({{8, 0, 0}, {0, 0, 0}});  // reversed
+    EXPECT_NEAR(proj.percent(), 0.5, 1e-9);
+
+    proj.spline = &other;  // swapped without setSpline
+    marker.setPosition({0, 8, 0});
+    backend.step();
+    EXPECT_NEAR(proj.result, 0.75, 1e-9);
+    EXPECT_EQ(proj.object().position(), (Vec3{0, 8, 0}));
+}
+
 TEST_F(SplineBehaviours, ProjectorWithoutDriveSelfOnlyMeasures) {
     SceneObject& marker = engine.create("marker");
     SplineProjector& proj = engine.create("projector").add<SplineProjector>();

@@ -128,6 +128,7 @@ TEST_F(TubeFixture, RebuildsOnlyWhenSomethingItDrawsChanged) {
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"clip", [&] { tube.setClipRange(0, 0.6); }},
         {"clip end only", [&] { tube.setClipTo(0.7); }},
+        {"clip start only", [&] { tube.setClipFrom(0.2); }},  // a tube drawn backwards
         {"point", [&] { tube.spline.setPoint(1, {2, 2, 0}); }},
         {"radius", [&] { tube.radius = 0.4f; }},
         {"sides", [&] { tube.sides = 6; }},
@@ -141,7 +142,7 @@ TEST_F(TubeFixture, RebuildsOnlyWhenSomethingItDrawsChanged) {
         EXPECT_EQ(tube.meshBuilds(), ++expected) << name;
     }
     // Setting the same values again is not a change.
-    tube.setClipRange(0, 0.7);
+    tube.setClipRange(0.2, 0.7);
     tube.sides = 6;
     tube.mesh();
     EXPECT_EQ(tube.meshBuilds(), expected);

@@ -1,9 +1,20 @@
 // quillstroke-author: the level-authoring tool.
-//   check FILE...   prints "FILE: OK" or every problem of each level; exit 1 on any problem
-//   assign FILE...  rebuilds each level's stored neighbour lists the way the game's authoring
-//                   operations do (in a headless scene) and writes them back
-//   hint FILE...    finds a stroke that draws each level and writes it back as the hint
+//   check FILE...      prints "FILE: OK" or every problem of each level; exit 1 on any problem
+//   assign FILE...     rebuilds each level's stored neighbour lists the way the game's authoring
+//                      operations do (in a headless scene) and writes them back
+//   hint FILE...       writes a solution found by the solver as each level's hint
+//   solve FILE...      prints each level's solution count, its winning start points and a few
+//                      solutions
+//   rate FILE...       prints one row per level: what the solver found and the rating
+//   fit FILE...        shrinks and centres a level that does not fit the screen's free region
+//   generate FAMILY SEED DIFFICULTY FILE
+//                      writes a generated figure of a family near the difficulty asked for
+//   picture NAME FILE  writes one of the drawn pictures
+//   draft NAME FILE    the same, written even where it fails, with its crowded places listed
+//   list               names the families and the pictures
+//   sheet PNG FILE...  draws every level into one contact sheet with its number and rating
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,15 +22,24 @@
 #include "content/FigureCheck.h"
 #include "content/LevelFile.h"
 #include "content/SceneNeighbours.h"
+#include "tools/author/Check.h"
+#include "tools/author/Figures.h"
+#include "tools/author/Layout.h"
+#include "tools/author/Rating.h"
+#include "tools/author/Sheet.h"
+#include "tools/author/Solver.h"
 
 namespace {
 
 using namespace qs;
+using namespace qs::author;
 
 int usage() {
-    std::cerr << "usage: quillstroke-author check FILE...\n"
-                 "       quillstroke-author assign FILE...\n"
-                 "       quillstroke-author hint FILE...\n";
+    std::cerr << "usage: quillstroke-author check|assign|hint|solve|rate|fit FILE...\n"
+                 "       quillstroke-author generate FAMILY SEED DIFFICULTY FILE\n"
+                 "       quillstroke-author picture NAME FILE\n"
+                 "       quillstroke-author list\n"
+                 "       quillstroke-author sheet PNG FILE...\n";
     return 2;
 }
 
@@ -47,12 +67,7 @@ void print(const LevelData& level, const std::vector<FigureProblem>& problems) {
 bool check(const std::string& path) {
     LevelData level;
     if (!load(path, level)) return false;
-    std::vector<FigureProblem> problems = checkFigure(level);
-    // The stored lists must also be what the game's own refAssign builds in a scene.
-    SceneLists scene = sceneNeighbours(level);
-    problems.insert(problems.end(), scene.problems.begin(), scene.problems.end());
-    std::vector<FigureProblem> differ = compareNeighbours(level, scene.lists, "the scene's refAssign");
-    problems.insert(problems.end(), differ.begin(), differ.end());
+    std::vector<FigureProblem> problems = authorCheck(level);
     print(level, problems);
     if (problems.empty()) std::cout << level.file << ": OK\n";
     return problems.empty();
@@ -93,42 +108,148 @@ bool hint(const std::string& path) {
         std::cout << level.file << ": stored lists differ from the geometry; run assign first\n";
         return false;
     }
-    std::optional<std::vector<StrokeStep>> stroke = findStroke(level);
-    if (!stroke) {
-        std::cout << level.file << ": no stroke draws the whole figure\n";
+    std::string why;
+    std::vector<HintStepData> before = level.hint;
+    if (!writeHint(level, &why)) {
+        std::cout << level.file << ": " << why << "\n";
         return false;
     }
-    if (level.tutorial) {
-        for (StrokeStep s : *stroke) {
-            if (!s.forward) {
-                std::cout << level.file << ": the stroke found draws tube " << s.tube
-                          << " backward, but the tutorial reveals forward only (reverse that tube's points)\n";
-                return false;
-            }
-        }
-    }
-    std::vector<HintStepData> steps = hintFromStroke(*stroke);
-    bool changed = steps.size() != level.hint.size() ||
-                   !std::equal(steps.begin(), steps.end(), level.hint.begin(), [](const HintStepData& a, const HintStepData& b) {
+    bool changed = before.size() != level.hint.size() ||
+                   !std::equal(before.begin(), before.end(), level.hint.begin(), [](const HintStepData& a, const HintStepData& b) {
                        return a.tube == b.tube && a.comingFromOne == b.comingFromOne;
                    });
-    level.hint = std::move(steps);
-    // The tutorial hand follows each step's tube; a new hint needs new guide paths.
-    if (level.tutorial && (changed || level.guides.size() != level.hint.size())) {
-        level.guides.clear();
-        for (const HintStepData& h : level.hint) level.guides.push_back(level.tubes[static_cast<std::size_t>(h.tube)].points);
-    }
     if (!save(level, path)) return false;
     std::cout << level.file << ": " << (changed ? "hint written" : "hint already up to date") << " (" << level.hint.size()
               << " steps)\n";
     return true;
 }
 
+std::string stepText(StrokeStep s) { return std::to_string(s.tube) + (s.forward ? "+" : "-"); }
+
+bool solve(const std::string& path) {
+    LevelData level;
+    if (!load(path, level)) return false;
+    Solved solved = solveFigure(level);
+    std::cout << level.file << ": " << (solved.capped ? "at least " : "") << solved.solutionCount << " solutions, "
+              << solved.winningStarts() << " of " << solved.starts.size() << " start points win\n";
+    std::vector<Junction> junctions = findJunctions(level);
+    for (int j : solved.startJunctions()) {
+        Vec3 p = junctions[static_cast<std::size_t>(j)].position;
+        std::cout << "  start at junction " << j << " (" << p.x << ", " << p.y << ", degree "
+                  << junctions[static_cast<std::size_t>(j)].degree() << ")\n";
+    }
+    for (std::size_t i = 0; i < solved.solutions.size() && i < 5; ++i) {
+        std::string line;
+        for (StrokeStep s : solved.solutions[i].steps) line += (line.empty() ? "" : " ") + stepText(s);
+        std::cout << "  " << line << "\n";
+    }
+    return solved.solutionCount > 0;
+}
+
+bool fit(const std::string& path) {
+    LevelData level;
+    if (!load(path, level)) return false;
+    if (!fitFigure(level)) {
+        std::cout << level.file << ": fits already\n";
+        return true;
+    }
+    if (!save(level, path)) return false;
+    std::cout << level.file << ": shrunk and centred to fit\n";
+    return true;
+}
+
+int rate(const std::vector<std::string>& paths) {
+    std::cout << ratingHeader() << "\n";
+    bool ok = true;
+    for (const std::string& path : paths) {
+        LevelData level;
+        if (!load(path, level)) {
+            ok = false;
+            continue;
+        }
+        std::cout << ratingRow(level.file, rateFigure(level)) << "\n";
+    }
+    return ok ? 0 : 1;
+}
+
+int generate(const std::string& family, const std::string& seedText, const std::string& difficultyText,
+             const std::string& path) {
+    char* end = nullptr;
+    unsigned long long seed = std::strtoull(seedText.c_str(), &end, 10);
+    if (seedText.empty() || *end) return usage();
+    double difficulty = std::strtod(difficultyText.c_str(), &end);
+    if (difficultyText.empty() || *end) return usage();
+    std::string why;
+    std::optional<LevelData> level = generateFigure(family, seed, difficulty, &why);
+    if (!level) {
+        std::cout << family << ": " << why << "\n";
+        return 1;
+    }
+    if (!save(*level, path)) return 1;
+    std::cout << path << ": " << level->title << ", " << level->tubes.size() << " tubes, rating "
+              << rateFigure(*level).score << "\n";
+    return 0;
+}
+
+int picture(const std::string& name, const std::string& path, bool draft = false) {
+    std::string why;
+    std::optional<LevelData> level = drawPicture(name, &why, draft);
+    if (draft && level) std::cout << why;
+    if (!level) {
+        std::cout << name << ": " << why << "\n";
+        return 1;
+    }
+    if (!save(*level, path)) return 1;
+    std::cout << path << ": " << level->title << ", " << level->tubes.size() << " tubes, rating "
+              << rateFigure(*level).score << "\n";
+    return 0;
+}
+
+int list() {
+    std::cout << "families:";
+    for (const std::string& f : familyNames()) std::cout << " " << f;
+    std::cout << "\npictures:";
+    for (const std::string& p : pictureNames()) std::cout << " " << p;
+    std::cout << "\n";
+    return 0;
+}
+
+int sheet(const std::string& png, const std::vector<std::string>& paths) {
+    std::vector<SheetEntry> entries;
+    bool ok = true;
+    for (const std::string& path : paths) {
+        LevelData level;
+        if (!load(path, level)) {
+            ok = false;
+            continue;
+        }
+        SheetEntry e;
+        e.rating = rateFigure(level).score;
+        e.level = std::move(level);
+        entries.push_back(std::move(e));
+    }
+    std::string error;
+    if (!drawSheet(entries, png, &error)) {
+        std::cout << error << "\n";
+        return 1;
+    }
+    std::cout << png << ": " << entries.size() << " levels\n";
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return usage();
+    if (argc < 2) return usage();
     const std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "list" && args.empty()) return list();
+    if (command == "generate") return args.size() == 4 ? generate(args[0], args[1], args[2], args[3]) : usage();
+    if (command == "picture") return args.size() == 2 ? picture(args[0], args[1]) : usage();
+    if (command == "draft") return args.size() == 2 ? picture(args[0], args[1], true) : usage();
+    if (args.empty()) return usage();
+    if (command == "rate") return rate(args);
+    if (command == "sheet") return args.size() >= 2 ? sheet(args[0], {args.begin() + 1, args.end()}) : usage();
     bool (*run)(const std::string&) = nullptr;
     if (command == "check") {
         run = check;
@@ -136,10 +257,14 @@ int main(int argc, char** argv) {
         run = assign;
     } else if (command == "hint") {
         run = hint;
+    } else if (command == "solve") {
+        run = solve;
+    } else if (command == "fit") {
+        run = fit;
     } else {
         return usage();
     }
     bool ok = true;
-    for (int i = 2; i < argc; ++i) ok = run(argv[i]) && ok;
+    for (const std::string& path : args) ok = run(path) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,21 @@
+#include "flow/FadeAlpha.h"
+
+#include "platform/ui.h"
+
+namespace qs {
+
+void FadeAlpha::onEnable() {
+    elapsed_ = 0;
+    if (Image* img = object().get<Image>()) img->color.a = from;
+}
+
+void FadeAlpha::update() {
+    Image* img = object().get<Image>();
+    if (!img) return;
+    elapsed_ += engine().time().deltaTime;
+    float k = seconds > 0 ? elapsed_ / seconds : 1;
+    if (k > 1) k = 1;
+    img->color.a = from + (to - from) * k;
+}
+
+}  // namespace qs

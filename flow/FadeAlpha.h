@@ -1,0 +1,20 @@
+#pragma once
+// Eases the alpha of its object's image from `from` to `to` over `seconds`, each time the
+// object is shown (fade overlays).
+#include "platform/engine.h"
+
+namespace qs {
+
+class FadeAlpha : public Behaviour {
+public:
+    float from = 0, to = 1;
+    float seconds = 1;
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    float elapsed_ = 0;
+};
+
+}  // namespace qs

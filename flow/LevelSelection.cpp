@@ -1,0 +1,123 @@
+#include "flow/LevelSelection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flow/ButtonFeel.h"
+#include "flow/LevelManager.h"
+#include "flow/PrefKeys.h"
+#include "platform/prefs.h"
+
+namespace qs {
+
+namespace {
+constexpr float kDragSlop = 24;  // canvas units of travel before a press becomes a scroll
+// Levels are numbered beyond the figure list (it repeats), so the grid is capped at a size a
+// player can scroll through.
+constexpr int kMaxCells = 2000;
+}  // namespace
+
+int LevelSelection::cellCount(int figures, int highest, int lockedAhead) {
+    long long n = std::max<long long>(figures, static_cast<long long>(highest) + 1 + lockedAhead);
+    return static_cast<int>(std::clamp<long long>(n, 1, kMaxCells));
+}
+
+void LevelSelection::onEnable() {
+    chosen_ = -1;
+    dragging_ = false;
+    if (status) status->object().setActive(false);
+    build();
+}
+
+void LevelSelection::build() {
+    Engine& e = engine();
+    if (!grid || !manager) return;
+    for (SceneObject* c : cells_) e.destroy(*c);
+    cells_.clear();
+    const int stored = manager->LevelNum();
+    const int highest = std::max(stored, e.prefs().getInt(PrefKeys::HighestLevel, PrefKeys::LevelDefault));
+    const int figures = static_cast<int>(manager->Levels.size()) + (manager->tutorialLevel ? 1 : 0);
+    const int n = cellCount(figures, highest, lockedAhead);
+    const int cols = std::max(1, columns);
+    const float pitch = cell + gap;
+    const float width = static_cast<float>(cols) * pitch - gap;
+    Engine::BuildScope scope(e);
+    for (int i = 0; i < n; ++i) {
+        const bool open = i <= highest;
+        SceneObject& o = e.create("level" + std::to_string(i + 1), &grid->object());
+        Image& img = o.add<Image>();
+        img.sprite = "button";
+        img.color = i == stored ? current : (open ? playable : locked);
+        float x = -width / 2 + cell / 2 + static_cast<float>(i % cols) * pitch;
+        float y = -cell / 2 - static_cast<float>(i / cols) * pitch;
+        img.place({0.5f, 1}, {x, y}, {cell, cell});
+        Button& b = o.add<Button>();
+        b.place({0.5f, 1}, {x, y}, {cell, cell});
+        b.interactable = open;
+        if (open) {
+            const int level = i;
+            b.addListener([this, level] { pick(level); });
+            o.add<ButtonFeel>().click = click;
+        }
+        Text& t = e.create("number", &o).add<Text>();
+        t.stretch();
+        t.text = std::to_string(i + 1);
+        t.fontSize = 72;
+        t.color = {0.16f, 0.17f, 0.27f, 1};
+        if (!open) {
+            Image& lock = e.create("lock", &o).add<Image>();
+            lock.sprite = "icon_lock";
+            lock.place({1, 0}, {-38, 38}, {56, 56});
+            lock.color = {0.25f, 0.26f, 0.35f, 1};
+            lock.raycastTarget = false;
+        }
+        cells_.push_back(&o);
+    }
+    const float rows = std::ceil(static_cast<float>(n) / static_cast<float>(cols));
+    grid->sizeDelta = {width, rows * pitch};
+    // Open on the row of the current level.
+    setScroll(static_cast<float>(std::clamp(stored, 0, n - 1) / cols) * pitch - pitch);
+}
+
+void LevelSelection::setScroll(float s) {
+    if (!grid) return;
+    float visible = viewport ? viewport->rectInUnits().h : 0;
+    float maxScroll = std::max(0.0f, grid->sizeDelta.y - visible);
+    scroll_ = std::clamp(s, 0.0f, maxScroll);
+    grid->anchoredPosition.y = scroll_;
+}
+
+void LevelSelection::pick(int level) {
+    // A press that scrolled the grid is no choice, and one choice is enough.
+    if (dragged_ >= kDragSlop || chosen_ >= 0 || !manager) return;
+    chosen_ = level;
+    if (status) {
+        status->text = "Loading Level " + std::to_string(static_cast<long long>(level) + 1) + "...";
+        status->object().setActive(true);
+    }
+    manager->levelSelection(level);
+}
+
+void LevelSelection::update() {
+    const Input& in = engine().input();
+    Canvas* c = grid ? grid->canvas() : nullptr;
+    const float k = c ? c->scale() : 1;
+    const float y = in.pointerPosition().y / k;
+    if (in.pointerPressed()) {
+        dragging_ = true;
+        dragged_ = 0;
+        lastY_ = y;
+    } else if (dragging_ && in.pointerHeld()) {
+        float dy = y - lastY_;
+        dragged_ += std::fabs(dy);
+        lastY_ = y;
+        // Screen y grows upwards: dragging up moves the grid up and shows later rows.
+        if (dragged_ >= kDragSlop) setScroll(scroll_ + dy);
+    }
+    if (!in.pointerHeld()) {
+        dragging_ = false;
+        dragged_ = 0;
+    }
+}
+
+}  // namespace qs

@@ -1,0 +1,52 @@
+#pragma once
+// The level-selection screen: a scrolling grid of every level with its number. Levels up to the
+// highest one reached can be played, the current one is marked and later ones are locked.
+// Picking one hands its number to LevelManager::levelSelection.
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace qs {
+
+class LevelManager;
+
+class LevelSelection : public Behaviour {
+public:
+    LevelManager* manager = nullptr;
+    UiElement* grid = nullptr;     // holds the cells; scrolled vertically
+    UiElement* viewport = nullptr;  // the visible part of the grid
+    Text* status = nullptr;        // "Loading Level N..." after a choice
+    AudioSource* click = nullptr;
+    int columns = 4;
+    float cell = 200, gap = 36;  // canvas units
+    int lockedAhead = 8;         // locked levels shown past the highest one reached
+    Color playable{1, 1, 1, 1};
+    Color current{1.0f, 0.83f, 0.25f, 1};
+    Color locked{0.55f, 0.57f, 0.65f, 1};
+
+    void onEnable() override;
+    void update() override;
+
+    // Levels the grid shows (one-based 1 .. count) for this many figures and the highest
+    // zero-based level reached.
+    static int cellCount(int figures, int highest, int lockedAhead);
+    // The zero-based level a cell stands for, and whether it can be picked.
+    void pick(int level);
+    bool choosing() const { return chosen_ >= 0; }
+    float scroll() const { return scroll_; }
+
+private:
+    void build();
+    void setScroll(float s);
+    int chosen_ = -1;
+    float scroll_ = 0;
+    float lastY_ = 0;
+    float dragged_ = 0;
+    bool dragging_ = false;
+    std::vector<SceneObject*> cells_;
+};
+
+}  // namespace qs

@@ -1,0 +1,13 @@
+#pragma once
+// Menu sound hook kept by the scenes; both operations do nothing (buttons play their own click).
+#include "platform/engine.h"
+
+namespace qs {
+
+class MenuSound : public Behaviour {
+public:
+    void awake() override {}
+    void MenuSoundPlay() {}
+};
+
+}  // namespace qs

@@ -1,0 +1,12 @@
+#pragma once
+// The restart button: loads the active scene again at once, so the same level starts anew.
+#include "platform/engine.h"
+
+namespace qs {
+
+class uimana : public Behaviour {
+public:
+    void restart();
+};
+
+}  // namespace qs

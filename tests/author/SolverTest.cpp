@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "content/FigureCheck.h"
+#include "tools/author/Check.h"
+#include "tools/author/Rating.h"
+#include "tools/author/Solver.h"
+
+namespace qs::author {
+namespace {
+
+TubeData line(Vec3 a, Vec3 b) {
+    TubeData t;
+    t.radius = 0.18f;
+    t.points = {a, b};
+    return t;
+}
+
+LevelData figure(std::vector<TubeData> tubes, bool assign = true) {
+    LevelData l;
+    l.file = "fixture.json";
+    l.tubes = std::move(tubes);
+    if (assign) assignNeighbours(l);
+    return l;
+}
+
+// A triangle with a tail hanging from corner A: strokes begin at the tail's free end or at A.
+LevelData triangleWithTail() {
+    Vec3 a{-1, 0, 0}, b{1, 0, 0}, c{0, 1.5f, 0}, d{-2, -1, 0};
+    return figure({line(a, b), line(b, c), line(c, a), line(a, d)});
+}
+
+LevelData squareWithDiagonal(bool assign = true) {
+    Vec3 a{-1, -1, 0}, b{1, -1, 0}, c{1, 1, 0}, d{-1, 1, 0};
+    return figure({line(a, b), line(b, c), line(c, d), line(d, a), line(a, c)}, assign);
+}
+
+// A closed loop on a tail: the tail's exit names the loop twice, forward first.
+LevelData loopOnTail() {
+    TubeData loop;
+    loop.radius = 0.18f;
+    loop.kind = SplineKind::CatmullRom;
+    loop.closed = true;
+    loop.points = {{0, 0, 0}, {1, -0.6f, 0}, {1.4f, 0.6f, 0}};
+    return figure({loop, line({0, 0, 0}, {-1.5f, 0, 0})});
+}
+
+std::vector<Vec3> startPositions(const LevelData& l, const Solved& s) {
+    std::vector<Junction> j = findJunctions(l);
+    std::vector<Vec3> out;
+    for (int k : s.startJunctions()) out.push_back(j[static_cast<std::size_t>(k)].position);
+    return out;
+}
+
+TEST(Solver, StartPointsAndSolutionCountsOfFiguresKnownByHand) {
+    struct Row {
+        const char* name;
+        LevelData level;
+        double solutions;
+        int winningStarts;  // of two per tube
+        std::vector<Vec3> startAt;
+    };
+    const Row rows[] = {
+        // From the tail's end: tail, then round the triangle either way (2). From A: round the
+        // triangle either way, then the tail (2); taking the tail first from A dead-ends at once.
+        {"triangle with a tail", triangleWithTail(), 4, 3, {{-1, 0, 0}, {-2, -1, 0}}},
+        // From either end of the diagonal, three first tubes, two ways on from each.
+        {"square with one diagonal", squareWithDiagonal(), 12, 6, {{-1, -1, 0}, {1, 1, 0}}},
+        {"four odd junctions",
+         figure({line({0, 0, 0}, {1, 0, 0}), line({0, 0, 0}, {0, 1, 0}), line({-1, 0, 0}, {0, 0, 0})}), 0, 0, {}},
+        // The loop is always entered the way its first entry gives, so tail-then-loop is one
+        // stroke; begun on the loop it may go either way round and then down the tail.
+        {"loop on a tail", loopOnTail(), 3, 3, {{0, 0, 0}, {-1.5f, 0, 0}}},
+        // The geometry is drawable, but with nothing stored the game lets no stroke go on.
+        {"square with nothing stored", squareWithDiagonal(false), 0, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Solved s = solveFigure(row.level);
+        EXPECT_FALSE(s.capped);
+        EXPECT_EQ(s.solutionCount, row.solutions);
+        EXPECT_EQ(s.winningStarts(), row.winningStarts);
+        EXPECT_EQ(startPositions(row.level, s), row.startAt);
+        ASSERT_EQ(s.solutions.size(), static_cast<std::size_t>(row.solutions));
+        for (const Solution& sol : s.solutions) {
+            EXPECT_FALSE(replayStroke(row.level, sol.steps).has_value());
+            EXPECT_TRUE(s.admits(row.level, sol.steps));
+        }
+    }
+}
+
+TEST(Solver, StrokesThatBurnTheirBridgeAreNotSolutions) {
+    LevelData l = triangleWithTail();
+    Solved s = solveFigure(l);
+    // A, B, C, A are tubes 0, 1, 2 round the triangle; tube 3 runs from A to the tail's end.
+    EXPECT_TRUE(s.admits(l, {{3, false}, {0, true}, {1, true}, {2, true}}));
+    EXPECT_FALSE(s.admits(l, {{3, true}, {0, true}, {1, true}, {2, true}}));  // tail first from A
+    EXPECT_FALSE(s.admits(l, {{3, false}, {0, false}, {1, true}, {2, true}}));  // wrong way into 0
+    EXPECT_FALSE(s.admits(l, {{3, false}, {0, true}, {1, true}}));  // stops short
+}
+
+TEST(Solver, UnplannedStrokesFailAsOftenAsTheirStartsLose) {
+    // On the triangle with a tail every losing start is lost whatever follows and every winning
+    // one is won, so the dead-end share is the share of losing starts, 5 of 8.
+    LevelData l = triangleWithTail();
+    EXPECT_NEAR(deadEndRate(l), 5.0 / 8, 0.03);
+    EXPECT_EQ(deadEndRate(l), deadEndRate(l));  // seeded
+    EXPECT_EQ(deadEndRate(squareWithDiagonal()), deadEndRate(squareWithDiagonal()));
+    LevelData triangle = figure({line({-1, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 1.5f, 0}), line({0, 1.5f, 0}, {-1, 0, 0})});
+    EXPECT_EQ(deadEndRate(triangle), 0);
+}
+
+TEST(Solver, HintIsASolutionFromAnOddJunctionAndForwardOnlyWhenAsked) {
+    LevelData l = squareWithDiagonal();
+    Solved s = solveFigure(l);
+    std::optional<std::vector<StrokeStep>> hint = hintStroke(l, s);
+    ASSERT_TRUE(hint.has_value());
+    EXPECT_TRUE(s.admits(l, *hint));
+    StrokeStep first = hint->front();
+    Vec3 at = endPosition(l.tubes[static_cast<std::size_t>(first.tube)], first.forward ? 0 : 1);
+    EXPECT_TRUE(at == (Vec3{-1, -1, 0}) || at == (Vec3{1, 1, 0}));
+
+    // Tubes 0..2 run A->B->C->D; tube 3 runs D->A and the diagonal A->C: forward only works.
+    std::optional<std::vector<StrokeStep>> forward = hintStroke(l, s, true);
+    ASSERT_TRUE(forward.has_value());
+    for (StrokeStep step : *forward) EXPECT_TRUE(step.forward);
+    // Turn A->B round: B then starts two tubes and ends none, so no stroke draws all forward.
+    std::swap(l.tubes[0].points[0], l.tubes[0].points[1]);
+    assignNeighbours(l);
+    EXPECT_FALSE(hintStroke(l, solveFigure(l), true).has_value());
+}
+
+TEST(Solver, CheckNamesAFigureTheRulesCannotFinishAndAHintThatIsNoSolution) {
+    LevelData l = squareWithDiagonal();
+    std::string why;
+    ASSERT_TRUE(writeHint(l, &why)) << why;
+    for (const FigureProblem& p : authorCheck(l)) ADD_FAILURE() << p.field << ": " << p.what;
+
+    LevelData stale = l;
+    stale.tubes[0].toStartFromOne.clear();  // the game could never leave tube 0 forward
+    stale.tubes[1].toStartFromZero.clear();
+    bool noSolutionNamed = false;
+    for (const FigureProblem& p : authorCheck(stale)) noSolutionNamed = noSolutionNamed || p.what.find("rules allow") != std::string::npos;
+    EXPECT_TRUE(noSolutionNamed);
+}
+
+TEST(Rating, GrowsWithWhatAPlayerMustPlan) {
+    LevelData triangle = figure({line({-1, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 1.5f, 0}), line({0, 1.5f, 0}, {-1, 0, 0})});
+    Rating t = rateFigure(triangle), tail = rateFigure(triangleWithTail()), square = rateFigure(squareWithDiagonal());
+    EXPECT_EQ(t.tubes, 3);
+    EXPECT_EQ(t.branchJunctions, 0);
+    EXPECT_EQ(t.winningStarts, 1);
+    EXPECT_EQ(tail.branchJunctions, 1);
+    EXPECT_EQ(tail.oddJunctions, 2);
+    EXPECT_DOUBLE_EQ(tail.winningStarts, 3.0 / 8);
+    EXPECT_DOUBLE_EQ(tail.startJunctions, 2.0 / 4);
+    EXPECT_EQ(square.solutions, 12);
+    EXPECT_LT(t.score, tail.score);
+    EXPECT_LT(t.score, square.score);
+}
+
+}  // namespace
+}  // namespace qs::author

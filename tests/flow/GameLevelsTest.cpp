@@ -1,0 +1,80 @@
+// The shipped game: which file each stored level shows, and a win kept when the game closes
+// before the timed store.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/Game.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "content/LevelData.h"
+#include "flow/LevelManager.h"
+#include "platform/prefs.h"
+#include "runtime/prefs/FilePrefs.h"
+#include "support/TempDir.h"
+
+namespace qs::test {
+namespace {
+
+// Starts the shipped game on a store holding `level` and runs it into the level scene.
+struct Started {
+    TempDir dir;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<HeadlessBackend> backend;
+    explicit Started(int level) {
+        {
+            FilePrefs store(dir.file("prefs.bin"));
+            store.setInt("level", level);
+        }
+        GameOptions o;
+        o.dataDir = dir.path();
+        game = std::make_unique<Game>(o);
+        game->start();
+        backend = std::make_unique<HeadlessBackend>(game->engine());
+        for (int i = 0; i < 600 && game->engine().activeSceneName() != "level"; ++i) backend->step();
+    }
+};
+
+std::string fileName(const LevelData* d) {
+    if (!d) return "";
+    return d->file.substr(d->file.find_last_of('/') + 1);
+}
+
+std::string levelFile(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.json", n);
+    return name;
+}
+
+TEST(GameLevels, StoredLevelsKeepTheirFiguresAndTheTutorialComesOnlyAtZero) {
+    // The shipped list after the tutorial: stored n shows file n, and the list repeats past its
+    // end without the tutorial.
+    const int n = Started(1).game->levelCount() - 1;
+    ASSERT_GE(n, 13);
+    struct Case {
+        int stored;
+        int file;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {12, 12}, {13, 13}, {n, n}, {n + 1, 1}, {n + 13, 13}};
+    for (const Case& c : cases) {
+        Started s(c.stored);
+        ASSERT_EQ(s.game->engine().activeSceneName(), "level");
+        EXPECT_EQ(fileName(s.game->currentLevel()), levelFile(c.file)) << c.stored;
+    }
+}
+
+TEST(GameLevels, ClosingTheGameBetweenTheWinAndTheTimedStoreKeepsTheWin) {
+    std::string path;
+    {
+        Started s(5);
+        path = s.dir.file("prefs.bin");
+        LevelManager::instance->levelcomplete();
+        s.backend->run(30);  // half a second: the timed store is a second away
+        EXPECT_EQ(s.game->engine().prefs().getInt("level", 0), 5);
+        s.game.reset();
+        FilePrefs again(path);
+        EXPECT_EQ(again.getInt("level", 0), 6);
+    }
+}
+
+}  // namespace
+}  // namespace qs::test

@@ -1,0 +1,35 @@
+#pragma once
+// How hard a figure is to draw, from what the solver finds.
+#include <string>
+
+#include "content/LevelData.h"
+#include "tools/author/Solver.h"
+
+namespace qs::author {
+
+struct Rating {
+    int tubes = 0;
+    int branchJunctions = 0;  // junctions where three or more tube ends meet
+    int oddJunctions = 0;
+    double curvedShare = 0;   // share of the figure's length in curved tubes
+    double winningStarts = 0; // share of the start points (each tube from either end) that can win
+    double startJunctions = 0; // share of the junctions where a winning stroke can begin
+    double solutions = 0;     // distinct solutions (a lower bound when capped)
+    bool capped = false;
+    double deadEnds = 0;      // share of unplanned strokes that run into a dead end
+    double score = 0;         // the rating: 0 for the simplest figure, about 11 at 40 tubes
+};
+
+// Ratings fall into bands this wide (0 to 1.5 trivial, then easy, fair, hard ...): the set's
+// curve may fall by at most one band from a level to the next, except just after a hard level.
+inline constexpr double kRatingBand = 1.5;
+inline int ratingBand(double score) { return static_cast<int>(score / kRatingBand); }
+
+Rating rateFigure(const LevelData& level, const Solved& solved);
+Rating rateFigure(const LevelData& level);
+
+// The table's header and one row, fixed-width columns.
+std::string ratingHeader();
+std::string ratingRow(const std::string& name, const Rating& r);
+
+}  // namespace qs::author
