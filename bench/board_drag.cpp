@@ -150,9 +150,9 @@ void BM_LevelLoadOtherFigure(benchmark::State& state) {
         engine.loadScene("level");
         backend.step();
         for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
-        Tube& under = *scene.figure.tubes[middleTube(count)];
+        Tube& under = *scene.figure().tubes[middleTube(count)];
         Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
-        hits += sphereCastAll(engine, ray, scene.figure.probe->radius).size();
+        hits += sphereCastAll(engine, ray, scene.figure().probe->radius).size();
     }
     if (hits == 0) state.SkipWithError("the probe found no tube");
 }
