@@ -3,6 +3,8 @@
 #include "board/LevelScript.h"
 #include "board/PencilFollower.h"
 #include "board/ShakeObjectBehaviour.h"
+#include "content/ReducedMotion.h"
+#include "content/ScreenLayout.h"
 #include "content/ShopPanel.h"
 #include "flow/ButtonFeel.h"
 #include "flow/FadeAlpha.h"
@@ -511,6 +513,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         Camera& camera = camObj.add<Camera>();
         camera.worldHeight = options.worldHeight;
         camObj.add<ShakeObjectBehaviour>();
+        camObj.add<ReducedMotion>();
         parts.camera = &camera;
 
         SceneObject& managerObj = engine.create("LevelManager");
@@ -575,13 +578,17 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         SceneObject& canvasObj = engine.create("Canvas");
         canvasObj.add<Canvas>();
         buildMainMenu(ui, m, canvasObj);
+        buildShopPanel(engine, canvasObj);
         buildFailure(ui, m, canvasObj);
         buildCompletion(ui, m, canvasObj);
         buildHowTo(ui, m, canvasObj);
         buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
         buildSettings(ui, m, canvasObj);
-        buildShopPanel(engine, canvasObj);
         buildFades(ui, m, canvasObj);
+        // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
+        std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
+                                                  kTopButtons[3].name, kTopButtons[4].name, kTopButtons[5].name};
+        attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
 
         if (content.tutorial) {
             buildTutorialLevel(ui, m, *content.tutorial, figure, parts);

@@ -348,10 +348,13 @@ const ShopItemPlan& shopItemPlan(int index) {
 
 ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
     ShopPanelParts parts;
-    // A faint veil over the whole screen keeps taps off the level while the shop is open; the
-    // level stays visible above the sheet.
+    // A faint veil under the top band keeps taps off the board while the shop is open, as the
+    // level screen's other panels do; the top buttons stay in reach, and the level stays visible
+    // above the sheet.
     Image& veil = image(e, "shopPanel", &canvas, "", {0.05f, 0.06f, 0.10f, 0.16f}, true);
     veil.stretch();
+    veil.sizeDelta = {0, -380};
+    veil.anchoredPosition = {0, -190};
     SceneObject& panel = veil.object();
     parts.panel = &panel;
 

@@ -12,19 +12,13 @@ namespace qs {
 namespace {
 // The level screen's background image takes imgsforBG[index]; an index with no picture is
 // skipped with a log line.
-template <class M>
-void showOnLevel(M& lm, int index, Engine& engine) {
-    if constexpr (requires { lm.bgImage->sprite = lm.imgsforBG.at(0); }) {
-        if (!lm.bgImage) {
-            engine.log("BGButtonHandler: the level screen has no background image");
-        } else if (!shop::inRange(lm.imgsforBG, index)) {
-            engine.log("BGButtonHandler: no background picture " + std::to_string(index));
-        } else {
-            lm.bgImage->sprite = lm.imgsforBG[static_cast<std::size_t>(index)];
-        }
-    } else {
-        engine.log("BGButtonHandler: the level screen has no background pictures yet");
-    }
+void showOnLevel(LevelManager& lm, int index, Engine& engine) {
+    if (!lm.bgImage)
+        engine.log("BGButtonHandler: the level screen has no background image");
+    else if (!shop::inRange(lm.imgsforBG, index))
+        engine.log("BGButtonHandler: no background picture " + std::to_string(index));
+    else
+        lm.bgImage->sprite = lm.imgsforBG[static_cast<std::size_t>(index)];
 }
 }  // namespace
 

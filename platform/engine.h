@@ -309,6 +309,16 @@ struct SceneLoad {
 
 using SceneBuilder = std::function<void(Engine&)>;
 
+// What a device says about its screen besides the size. Insets are the device pixels at each edge
+// hidden by a notch, rounded corners or system bars; pixelsPerDp converts density-independent
+// pixels (a CSS pixel on the web) to device pixels; reducedMotion is the player's system-wide
+// wish for less movement.
+struct ScreenTraits {
+    float insetLeft = 0, insetRight = 0, insetTop = 0, insetBottom = 0;
+    float pixelsPerDp = 1;
+    bool reducedMotion = false;
+};
+
 class Prefs;
 class Haptics;
 class Device;
@@ -415,6 +425,23 @@ public:
     const Input& input() const { return input_; }
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 s) { screen_ = s; }
+    // Set by the backend before each frame. Insets that are negative or not numbers count as 0,
+    // a density that is not positive as 1.
+    const ScreenTraits& screenTraits() const { return traits_; }
+    void setScreenTraits(ScreenTraits t) {
+        for (float* v : {&t.insetLeft, &t.insetRight, &t.insetTop, &t.insetBottom})
+            if (!(*v > 0)) *v = 0;
+        if (!(t.pixelsPerDp > 0)) t.pixelsPerDp = 1;
+        traits_ = t;
+    }
+    // The part of the screen clear of the insets, device pixels, origin lower left; empty (at
+    // the screen's centre) when the insets leave nothing.
+    Rect safeArea() const {
+        const ScreenTraits& t = traits_;
+        float w = screen_.x - t.insetLeft - t.insetRight, h = screen_.y - t.insetTop - t.insetBottom;
+        if (w <= 0 || h <= 0) return {screen_.x / 2, screen_.y / 2, 0, 0};
+        return {t.insetLeft, t.insetBottom, w, h};
+    }
 
     // --- platform services, provided by the backend ---
     Prefs& prefs();
@@ -479,6 +506,7 @@ private:
     Log log_;
     Input input_;
     Vec2 screen_{1080, 1920};
+    ScreenTraits traits_;
     bool inFrame_ = false;
     std::uint64_t watchedMoves_ = 0;
     std::string activeScene_;

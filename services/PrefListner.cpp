@@ -28,7 +28,12 @@ BridgeObject* PrefListner::ready(Engine& engine) {
         CompanionBridge* bridge = engine.service<CompanionBridge>();
         mActivity = bridge ? bridge->currentActivity() : nullptr;
         if (bridge) plexaInitializer = bridge->callStaticObject(ClassName, "getInstance", {BridgeArg::of(mActivity)});
-        if (!plexaInitializer) engine.log("PrefListner: companion library absent");
+        // Without the library its preference store is missing too: one line says so, and the
+        // marker (which only that store keeps) is not attempted.
+        if (!plexaInitializer) {
+            engine.log(AbsentLine);
+            return nullptr;
+        }
         if (AppPreferences::GetInt(engine, MarkerKey, 0) == 0) {
             AppPreferences::SetInt(engine, MarkerKey, 1);
             AppPreferences::Save(engine);
@@ -39,10 +44,7 @@ BridgeObject* PrefListner::ready(Engine& engine) {
 
 void PrefListner::reportScene(Engine& engine) {
     BridgeObject* p = ready(engine);
-    if (!p) {
-        engine.log("PrefListner: companion absent; CurrentLoadedScene skipped");
-        return;
-    }
+    if (!p) return;
     p->call("CurrentLoadedScene", {BridgeArg::of(mActivity), BridgeArg::of(engine.activeSceneName()),
                                    BridgeArg::of(std::string(LevelText)), BridgeArg::of(std::string(LevelText))});
 }
@@ -59,12 +61,10 @@ void PrefListner::OnLevelFinishedLoading(Engine& engine, const std::string& /*sc
 
 void PrefListner::SetHandler(Engine& engine) {
     if (BridgeObject* p = ready(engine)) p->call("SetHandler", {BridgeArg::of(mActivity)});
-    else engine.log("PrefListner: companion absent; SetHandler skipped");
 }
 
 void PrefListner::UpdateWaitTime(Engine& engine, std::int64_t waitTime) {
     if (BridgeObject* p = ready(engine)) p->call("updateWaitTime", {BridgeArg::int64(waitTime)});
-    else engine.log("PrefListner: companion absent; updateWaitTime skipped");
 }
 
 }  // namespace qs

@@ -1,7 +1,8 @@
 #pragma once
 // Reports scene loads to the maker's companion library through the OS bridge. The first use
 // obtains the companion object and writes the companion's one-time "isSavedStatistis" marker.
-// Where the companion is absent every call does nothing and writes one log line.
+// Where the companion is absent (desktop, web, headless) every call does nothing; the first use
+// writes one line saying so, later calls stay silent, so a normal start is not read as a fault.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ public:
     static constexpr const char* MarkerKey = "isSavedStatistis";
     // Level fields the companion is told; the game has no level data to give it.
     static constexpr const char* LevelText = "-2";
+    static constexpr const char* AbsentLine = "companion library: not on this platform; scene reports are off";
 
     static std::shared_ptr<BridgeObject> plexaInitializer;
     static std::shared_ptr<BridgeObject> mActivity;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/audio/AlsaChatter.h"
 #include "backends/audio/Mixer.h"
 #include "backends/desktop/DesktopDevice.h"
 #include "backends/desktop/PointerInput.h"
@@ -49,9 +50,22 @@ struct Options {
 
 void usage() {
     std::puts(
-        "usage: quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]\n"
-        "                   [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]\n"
-        "                   [--ad-preview interstitial|rewarded|appopen|banner|collapsible|collapsed] [--collapsible-banner]");
+        "usage: quillstroke [options]\n"
+        "Trace each figure in one stroke with the mouse or a finger. Esc closes, F11 toggles full screen.\n"
+        "\n"
+        "  --data DIR          keep progress and logs in DIR (default: the user's data folder, see README)\n"
+        "  --levels DIR        read the level files from DIR instead of the shipped ones\n"
+        "  --size WxH          window size in pixels before fitting the display, each 64..8192 (default 540x960)\n"
+        "  --seed N            seed of the game's random numbers (default 1)\n"
+        "  --quiet             print nothing from the game's log\n"
+        "  --frames N          run N frames at a fixed frame time, then quit\n"
+        "  --screenshot FILE   save the last frame as a PNG (runs 60 frames unless --frames says)\n"
+        "  --dt S              fixed frame time in seconds, in (0, 1] (default 1/60 with --frames)\n"
+        "  --demo [N]          show the renderer's demo scene on background N instead of the game\n"
+        "  --ad-preview KIND   put an advert on screen at start: interstitial, rewarded, appopen, banner,\n"
+        "                      collapsible or collapsed\n"
+        "  --collapsible-banner  ask for the collapsible banner at every level set-up"
+        "  -h, --help          print this help and exit");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -114,8 +128,7 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--quiet") {
             o.quiet = true;
         } else {
-            std::fprintf(stderr, "quillstroke: unknown option %s\n", a.c_str());
-            usage();
+            std::fprintf(stderr, "quillstroke: unknown option %s (quillstroke --help lists them)\n", a.c_str());
             return false;
         }
     }
@@ -141,9 +154,13 @@ struct AudioOut {
         want.callback = &AudioOut::callback;
         want.userdata = this;
         mixer = std::make_unique<qs::Mixer>(want.freq);
+        int outputs = SDL_GetNumAudioDevices(0);
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!device) {
-            log(std::string("audio: no output device (") + SDL_GetError() + "); playing silently");
+            // A machine with no sound output is normal (servers, containers): one calm line.
+            // Outputs that exist but will not open are a fault and say why.
+            if (outputs == 0) log("audio: no sound output on this machine; the game plays silently");
+            else log(std::string("audio: cannot open the sound output (") + SDL_GetError() + "); playing silently");
             return;
         }
         SDL_PauseAudioDevice(device, 0);
@@ -180,6 +197,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillstroke: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    qs::alsaChatter::capture();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) stderrLog(std::string("audio: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -271,6 +289,10 @@ int main(int argc, char** argv) {
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         pointer.setSizes({static_cast<float>(ww), static_cast<float>(wh)}, {static_cast<float>(dw), static_cast<float>(dh)});
         engine->setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+        // A window has no insets; its density is the drawable's pixels per window point.
+        qs::ScreenTraits traits;
+        traits.pixelsPerDp = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+        engine->setScreenTraits(traits);
     };
     sizes();
     if (opt.demo) qs::startDemoScene(*engine, opt.demoBackground);

@@ -75,6 +75,21 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
     }
     j["buttons"] = buttons;
 
+    // Everything the pointer can hit, with its rectangle in CSS pixels (origin top left), so a
+    // test can check that controls stay on screen, clear of the safe-area insets and each other.
+    json controls = json::array();
+    for (Graphic* g : engine.findBehaviours<Graphic>()) {
+        if (!g->raycastTarget || !g->object().activeInHierarchy()) continue;
+        Rect r = g->screenRect();
+        controls.push_back({{"name", g->object().name()},
+                            {"rect", {r.x / dpr, (screen.y - r.y - r.h) / dpr, r.w / dpr, r.h / dpr}}});
+    }
+    j["controls"] = controls;
+    const ScreenTraits& traits = engine.screenTraits();
+    j["safeInsets"] = {traits.insetLeft / dpr, traits.insetRight / dpr, traits.insetTop / dpr, traits.insetBottom / dpr};
+    j["reducedMotion"] = traits.reducedMotion;
+    if (cam) j["camera"] = {cam->object().position().x, cam->object().position().y};
+
     json active = json::array();
     for (SceneObject* r : engine.roots()) collectActive(*r, active);
     j["active"] = active;

@@ -31,6 +31,20 @@ EM_JS(int, qs_js_demo_background, (), {
     return m ? (m[2] ? parseInt(m[2], 10) : 0) : -1;
 });
 
+// The safe-area insets (CSS pixels, from the page's probe element, which is padded by the
+// browser's env(safe-area-inset-*)) and the reduced-motion preference: out[0..3] left, right,
+// top, bottom; out[4] 1 when the player asked for less motion.
+EM_JS(void, qs_js_screen_traits, (double* out), {
+    var probe = document.getElementById("safe-probe");
+    var s = probe ? getComputedStyle(probe) : null;
+    var px = function(v) { var n = parseFloat(v); return isFinite(n) ? n : 0; };
+    HEAPF64[(out >> 3) + 0] = s ? px(s.paddingLeft) : 0;
+    HEAPF64[(out >> 3) + 1] = s ? px(s.paddingRight) : 0;
+    HEAPF64[(out >> 3) + 2] = s ? px(s.paddingTop) : 0;
+    HEAPF64[(out >> 3) + 3] = s ? px(s.paddingBottom) : 0;
+    HEAPF64[(out >> 3) + 4] = window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 // "?adpreview=interstitial" (rewarded, appopen, banner, collapsible, collapsed) puts that advert
 // on screen at start.
 EM_JS(int, qs_js_ad_preview, (), {
@@ -107,6 +121,10 @@ struct WebApp {
         if (cw != pw || ch != ph) emscripten_set_canvas_element_size("#canvas", pw, ph);
         cssSize = {static_cast<float>(w), static_cast<float>(h)};
         engine->setScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+        double t[5] = {};
+        qs_js_screen_traits(t);
+        auto dev = [this](double css) { return static_cast<float>(css * dpr); };
+        engine->setScreenTraits({dev(t[0]), dev(t[1]), dev(t[2]), dev(t[3]), static_cast<float>(dpr), t[4] != 0});
     }
 
     void frame(double nowMs) {

@@ -149,5 +149,38 @@ TEST(AdsSim, AppOpenAdvertOnTheSecondReturnFromBackgroundDrivenByAdLines) {
     EXPECT_FALSE(r.line("ad close"));
 }
 
+TEST(AdsSim, AWinPastThePacingThresholdShowsTheInterstitialAndTheNextLevelFollowsItsClose) {
+    SimRun r;
+    ASSERT_TRUE(r.line("pref level 3"));
+    ASSERT_TRUE(r.line("wait-scene level"));
+    ASSERT_TRUE(r.line("wait 15"));  // the remote defaults pace interstitials 15 s apart
+    r.fresh();
+    ASSERT_TRUE(r.line("solve"));
+    ASSERT_TRUE(r.line("frames 2"));
+    ASSERT_TRUE(r.line("dump"));
+    auto lines = r.fresh();
+    EXPECT_TRUE(has(SimRun::eventNames(lines, "remote_config"), "Max_Interstitial_Show_Level_Complete"));
+    EXPECT_EQ((*SimRun::state(lines))["objects"]["adPanel"], true);
+    // The advert covers the screen: the next button cannot be pressed through it.
+    ASSERT_TRUE(r.line("wait 3"));
+    ASSERT_TRUE(r.line("tap nextButton"));
+    ASSERT_TRUE(r.line("wait 2"));
+    lines = r.fresh();
+    for (auto& j : lines) EXPECT_NE(j["kind"], "scene") << j.dump();
+
+    ASSERT_TRUE(r.line("ad close"));
+    ASSERT_TRUE(r.line("frames 2"));
+    lines = r.fresh();
+    EXPECT_TRUE(has(SimRun::eventNames(lines, "remote_config"), "Max_Interstitial_Closed_Level_Complete"));
+    ASSERT_TRUE(r.line("tap nextButton"));
+    ASSERT_TRUE(r.line("wait-scene level"));
+    ASSERT_TRUE(r.line("dump"));
+    lines = r.fresh();
+    const Json* s = SimRun::state(lines);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ((*s)["level"], 4);
+    EXPECT_EQ((*s)["objects"]["adPanel"], false);
+}
+
 }  // namespace
 }  // namespace qs

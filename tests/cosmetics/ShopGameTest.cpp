@@ -1,12 +1,16 @@
-// The shop inside the whole game: the level screen, the advert stand-in and its overlay. Taps are
-// real pointer presses over the controls; the advert is watched to the end as a player would.
+// The shop inside the whole game, over the level screen: taps are real pointer presses over the
+// controls, and what they change is read from the level's own objects.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Game.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/splines.h"
 #include "platform/ui.h"
 #include "runtime/prefs/FilePrefs.h"
 #include "support/TempDir.h"
@@ -15,10 +19,11 @@ namespace qs {
 namespace {
 
 struct Played {
-    Played() {
+    explicit Played(std::vector<std::pair<std::string, int>> stored = {}) {
         {
             FilePrefs store(folder.path() + "/prefs.bin");
             store.setInt("level", 3);
+            for (auto& [k, v] : stored) store.setInt(k, v);
         }
         GameOptions o;
         o.dataDir = folder.path();
@@ -26,7 +31,6 @@ struct Played {
         game->start();
         backend = std::make_unique<HeadlessBackend>(game->engine());
         while (game->engine().activeSceneName() != "level" && game->engine().time().time < 30) backend->step();
-        backend->runFor(1.5);  // the first rewarded advert loads meanwhile
     }
     Engine& engine() { return game->engine(); }
     Prefs& prefs() { return engine().prefs(); }
@@ -38,59 +42,38 @@ struct Played {
         backend->step();
     }
     void openShop() {
-        SceneObject* panel = engine().find("shopPanel", true);
-        ASSERT_TRUE(panel);
-        panel->setActive(true);
-        backend->step();
+        tap("shopbutton");
+        ASSERT_TRUE(shown("shopPanel"));
     }
+    std::string tubeMaterials() {
+        std::string out;
+        for (Tube* t : game->figureTubes()) out += t->object().get<MeshRenderer>()->material.name + " ";
+        return out;
+    }
+    std::string levelBackground() { return engine().find("bgImage")->get<Image>()->sprite; }
     test::TempDir folder;
     std::unique_ptr<Game> game;
     std::unique_ptr<HeadlessBackend> backend;
 };
 
-TEST(ShopInTheGame, AWatchedAdvertUnlocksAndSelectsTheSkin) {
-    Played p;
+TEST(ShopInTheGame, TapsShowOnTheLevelBehindThePanel) {
+    Played p({{"SkinUnlocked5", 10}});
+    ASSERT_FALSE(p.game->figureTubes().empty());
     p.openShop();
-    p.tap("Buttons4");
-    ASSERT_TRUE(p.shown("watchvideoBtn4"));
-    p.tap("watchvideoBtn4");
-    ASSERT_TRUE(p.shown("adPanel")) << "the rewarded advert is on screen";
-    EXPECT_FALSE(p.prefs().hasKey("SkinUnlocked4"));
-    ASSERT_TRUE(p.game->advert("reward"));
-    p.backend->run(3);
-    EXPECT_EQ(p.prefs().getInt("SkinUnlocked4", 0), 10);
-    EXPECT_EQ(p.prefs().getInt("SelectedSkin", 0), 4);
-    EXPECT_FALSE(p.shown("watchvideoBtn4"));
-    ASSERT_TRUE(p.game->advert("close"));
-    p.backend->run(2);
-    EXPECT_FALSE(p.shown("adPanel"));
-    EXPECT_TRUE(p.shown("shopPanel"));
-}
+    p.tap("Buttons3");  // locked: the level keeps its line
+    EXPECT_EQ(p.tubeMaterials().find("line3"), std::string::npos) << p.tubeMaterials();
+    p.tap("Buttons5");
+    std::string five;
+    for (std::size_t i = 0; i < p.game->figureTubes().size(); ++i) five += "line5 ";
+    EXPECT_EQ(p.tubeMaterials(), five);
 
-TEST(ShopInTheGame, AnAdvertClosedEarlyUnlocksNothing) {
-    Played p;
-    p.openShop();
-    p.tap("Buttons1");
-    p.tap("watchvideoBtn1");
-    ASSERT_TRUE(p.shown("adPanel"));
-    ASSERT_TRUE(p.game->advert("close"));
-    p.backend->run(3);
-    EXPECT_FALSE(p.prefs().hasKey("SkinUnlocked1"));
-    EXPECT_FALSE(p.prefs().hasKey("SelectedSkin"));
-}
-
-TEST(ShopInTheGame, ClaimingABackgroundWritesItsKeysAndTheSharedClaimKey) {
-    Played p;
-    p.openShop();
     p.tap("bgTab");
-    p.tap("BGclaimbtn2");
-    ASSERT_TRUE(p.shown("adPanel"));
-    ASSERT_TRUE(p.game->advert("reward"));
-    p.backend->run(3);
-    EXPECT_EQ(p.prefs().getInt("bgSkinUnlocked2", 0), 10);
-    EXPECT_EQ(p.prefs().getInt("claimstt2", 0), 10);
-    EXPECT_EQ(p.prefs().getInt("bgSkin", 0), 2);
-    EXPECT_FALSE(p.shown("BGclaimbtn2"));
+    p.tap("BGButtons4");  // locked: shown on the level at once, not stored
+    EXPECT_EQ(p.levelBackground(), "bg4");
+    EXPECT_FALSE(p.prefs().hasKey("bgSkin"));
+    p.tap("closeShop");
+    EXPECT_FALSE(p.shown("shopPanel"));
+    EXPECT_EQ(p.levelBackground(), "bg4");  // until the next set-up or background change
 }
 
 }  // namespace

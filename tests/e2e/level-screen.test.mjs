@@ -209,6 +209,7 @@ describe("level screen", () => {
     await shot(page, "tutorial", shape);
     await solve(page, cdp);
     await waitFor(page, (x) => button(x, "nextButton") !== undefined, "the next button", 5000);
+    await dismissAdvert(page, cdp);
     await shot(page, "complete", shape);
     assert.deepEqual(errors, []);
     await context.close();
@@ -236,6 +237,7 @@ describe("level screen", () => {
     await waitFor(page, (x) => !isActive(x, "LevelFail") && x.tubes.every((t) => t.material !== "red"), "the reset", 3000);
     await solve(page, cdp);
     await waitFor(page, (x) => button(x, "nextButton") !== undefined, "the next button", 5000);
+    await dismissAdvert(page, cdp);
     await shot(page, "complete", shape);
     await tap(page, cdp, "nextButton");
     await waitFor(page, (x) => isActive(x, "mainMenu"), "the first figure", 6000);

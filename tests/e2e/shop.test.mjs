@@ -50,15 +50,12 @@ describe("shop", () => {
     await phone.page.close();
     const cdp = await phone.context.newCDPSession(page);
     const s = await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene", 30000);
-    return { context: phone.context, page, cdp, errors, hasShopButton: !!button(s, "shopbutton") };
+    assert.ok(button(s, "shopbutton"), "the level screen shows its shop button");
+    return { context: phone.context, page, cdp, errors };
   }
 
-  test("a line skin bought by a rewarded advert recolours the level", async (t) => {
-    const { context, page, cdp, errors, hasShopButton } = await levelThree();
-    if (!hasShopButton) {
-      await context.close();
-      return t.skip("the level screen has no shop button");
-    }
+  test("a line skin bought by a rewarded advert recolours the level", async () => {
+    const { context, page, cdp, errors } = await levelThree();
     await tap(page, cdp, "shopbutton");
     let s = await waitFor(page, (x) => isActive(x, "shopPanel"), "the shop panel");
     assert.equal(s.prefs.SkinUnlocked0, 10, "the free skin is unlocked on the first start");
@@ -84,12 +81,8 @@ describe("shop", () => {
     await context.close();
   });
 
-  test("a locked background shows on the level at once and is not stored", async (t) => {
-    const { context, page, cdp, errors, hasShopButton } = await levelThree();
-    if (!hasShopButton) {
-      await context.close();
-      return t.skip("the level screen has no shop button");
-    }
+  test("a locked background shows on the level at once and is not stored", async () => {
+    const { context, page, cdp, errors } = await levelThree();
     await tap(page, cdp, "shopbutton");
     await waitFor(page, (x) => isActive(x, "shopPanel"), "the shop panel");
     await tap(page, cdp, "bgTab");

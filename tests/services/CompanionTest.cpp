@@ -135,27 +135,22 @@ TEST(Companion, HandlerWaitTimeAndRepeatedListening) {
                                }));
 }
 
-TEST(Companion, AbsentCompanionMakesEveryCallANoOpWithOneLogLine) {
+TEST(Companion, AbsentCompanionSaysSoOnceAndThenStaysSilent) {
     AbsentCompanionBridge absent;
     for (CompanionBridge* bridge : {static_cast<CompanionBridge*>(&absent), static_cast<CompanionBridge*>(nullptr)}) {
         SCOPED_TRACE(bridge ? "absent bridge" : "no bridge provided");
         Launch app(bridge);
         PrefListner::StartListening(app.engine);
         app.engine.loadScene("Level");
+        app.engine.loadScene("Level");
         PrefListner::SetHandler(app.engine);
         PrefListner::UpdateWaitTime(app.engine, 5);
-        EXPECT_EQ(AppPreferences::GetInt(app.engine, "isSavedStatistis", 7), 7);
         EXPECT_EQ(PrefListner::plexaInitializer, nullptr);
-        EXPECT_EQ(app.engine.log().lines(), (std::vector<std::string>{
-                                                "PrefListner: companion library absent",
-                                                "AppPreferences: companion preference store absent; getInt skipped",
-                                                "AppPreferences: companion preference store absent; putInt skipped",
-                                                "AppPreferences: companion preference store absent; apply skipped",
-                                                "PrefListner: companion absent; CurrentLoadedScene skipped",
-                                                "PrefListner: companion absent; SetHandler skipped",
-                                                "PrefListner: companion absent; updateWaitTime skipped",
-                                                "AppPreferences: companion preference store absent; getInt skipped",
-                                            }));
+        // The marker lives in the companion's own store, which is missing with it: not attempted.
+        EXPECT_EQ(app.engine.log().lines(), (std::vector<std::string>{PrefListner::AbsentLine}));
+        // The wrapper used on its own still reports its missing store.
+        EXPECT_EQ(AppPreferences::GetInt(app.engine, "isSavedStatistis", 7), 7);
+        EXPECT_EQ(app.engine.log().lines().size(), 2u);
     }
 }
 

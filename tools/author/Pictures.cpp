@@ -158,7 +158,8 @@ const std::map<std::string, Picture>& pictures() {
         {"sun", {"Sun", [](PathSet& p) {
              p.circle({0, 0}, 0.55f);
              std::vector<Vec2> rays;
-             for (int i = 0; i < 16; ++i) rays.push_back(polar(i % 2 ? 0.42f : 1, 90 + 22.5f * i));
+             // Twelve points: sixteen put the rays' crossings too close for a finger.
+             for (int i = 0; i < 12; ++i) rays.push_back(polar(i % 2 ? 0.4f : 1, 90 + 30.0f * i));
              p.line(rays, true);
          }}},
         {"butterfly", {"Butterfly", [](PathSet& p) {

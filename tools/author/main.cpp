@@ -140,7 +140,10 @@ bool solve(const std::string& path) {
     }
     for (std::size_t i = 0; i < solved.solutions.size() && i < 5; ++i) {
         std::string line;
-        for (StrokeStep s : solved.solutions[i].steps) line += (line.empty() ? "" : " ") + stepText(s);
+        for (StrokeStep s : solved.solutions[i].steps) {
+            if (!line.empty()) line += ' ';
+            line += stepText(s);
+        }
         std::cout << "  " << line << "\n";
     }
     return solved.solutionCount > 0;

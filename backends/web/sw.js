@@ -1,0 +1,82 @@
+// The game's offline copy. Each build has its own cache, named after the build's version, filled
+// completely and checked file by file against the build's hashes before this worker takes over;
+// a worker of a new build deletes the caches of older ones once it is active. So a page is served
+// one build's files only: never some old and some new.
+"use strict";
+const VERSION = "@QS_VERSION@";
+const FILES = @QS_FILES@;
+const PREFIX = "quillstroke-";
+const CACHE = PREFIX + VERSION;
+const NAMES = new Set(FILES.map((f) => f.name).concat(["build.json"]));
+
+async function sha256(buffer) {
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+async function fetchChecked(name, check) {
+  const response = await fetch(new Request(name, { cache: "no-store" }));
+  if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+  const body = await response.arrayBuffer();
+  await check(body);
+  const type = response.headers.get("Content-Type") || "application/octet-stream";
+  return [name, new Response(body, { headers: { "Content-Type": type } })];
+}
+
+self.addEventListener("install", (event) => {
+  event.waitUntil((async () => {
+    // A server half way through an upload, or a proxy with old copies, fails the install: the
+    // previous build stays in charge and the browser tries again on a later visit. On a first
+    // visit the page has already put the large files in this build's cache; they are checked
+    // like the rest instead of being downloaded twice.
+    const cache = await caches.open(CACHE);
+    const checkHash = (f) => async (body) => {
+      if ((await sha256(body)) !== f.sha256) throw new Error(`${f.name} is not the file of build ${VERSION}`);
+    };
+    const entries = await Promise.all([
+      ...FILES.map(async (f) => {
+        const kept = await cache.match(f.name);
+        if (kept) {
+          try {
+            const body = await kept.clone().arrayBuffer();
+            await checkHash(f)(body);
+            return [f.name, kept];
+          } catch {}
+        }
+        return fetchChecked(f.name, checkHash(f));
+      }),
+      fetchChecked("build.json", async (body) => {
+        if (JSON.parse(new TextDecoder().decode(body)).version !== VERSION)
+          throw new Error(`build.json is not the one of build ${VERSION}`);
+      }),
+    ]);
+    for (const [name, response] of entries) await cache.put(name, response);
+    await self.skipWaiting();
+  })().catch(async (e) => {
+    await caches.delete(CACHE);  // nothing of a refused build stays behind
+    throw e;
+  }));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil((async () => {
+    for (const key of await caches.keys())
+      if (key.startsWith(PREFIX) && key !== CACHE) await caches.delete(key);
+    await self.clients.claim();
+  })());
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET") return;
+  const url = new URL(request.url);
+  const scope = new URL(self.registration.scope);
+  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
+  let name = url.pathname.slice(scope.pathname.length);
+  if (name === "") name = "index.html";
+  if (!NAMES.has(name)) return;  // not part of the game: the network as usual
+  event.respondWith((async () => {
+    const cached = await (await caches.open(CACHE)).match(name);
+    return cached || fetch(request);
+  })());
+});

@@ -1,0 +1,92 @@
+#pragma once
+// Where the level screen's controls go on any shape of screen: phones upright or on their side,
+// tall phones with a notch, tablets, wide desktop windows. Everything stays inside the safe area;
+// top buttons are at least 48 density-independent pixels; the six top buttons fill the top edge
+// (one row across an upright screen; on a wide one three at each end with the rows of the label
+// and the bar between them); the figure is centred in the space left between the top band and
+// the banner strip.
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+
+namespace qs {
+
+class Camera;
+class Text;
+class UiElement;
+
+// One element of the label and bar rows under the buttons: its rectangle at the reference shape
+// (canvas units, origin lower left) and the horizontal anchor it was authored against (0 left,
+// 0.5 centre, 1 right).
+struct BandItem {
+    Rect reference;
+    float anchorX = 0.5f;
+    bool touch = false;  // a control: grown to the touch minimum around its centre
+};
+
+struct LevelScreenLayout {
+    float scale = 1;          // device pixels per canvas unit
+    Vec2 canvas;              // the canvas in canvas units (it covers the screen)
+    Rect safe;                // the safe area, canvas units, origin lower left
+    bool oneRow = false;      // the label and bar rows sit between two groups of buttons
+    std::array<Rect, 6> buttons;
+    std::vector<Rect> band;   // the band items, in order
+    float bottomShift = 0;    // upwards, for elements anchored to the bottom edge
+    float labelFontSize = 64; // canvas units; never under 16 density-independent pixels
+    Rect freeArea;            // for the figure: below the top band, above the banner strip
+};
+
+// Sizes in canvas units at the reference shape.
+inline constexpr float kTopButton = 150;
+inline constexpr float kMinTouchDp = 48;
+inline constexpr float kMinTextDp = 16;
+inline constexpr float kLabelFont = 64;
+inline constexpr float kBannerStrip = 160;
+
+LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, const std::vector<BandItem>& band = {},
+                                    Vec2 reference = {1080, 1920});
+
+// Keeps the level screen laid out for the current screen and moves the camera so the figure
+// keeps the place in the free area it was authored for at the reference shape (there the camera
+// stays at the origin). Runs when the scene is built and then each frame, changing things only
+// when the screen's shape, its traits or the camera's height changed; the camera waits while a
+// shake is running so the shake comes back to the right place.
+class LevelScreenLayoutBehaviour : public Behaviour {
+public:
+    // Each entry is one object's rectangles (an image and its button share one).
+    std::array<std::vector<UiElement*>, 6> buttons{};
+    std::vector<std::vector<UiElement*>> band;  // the label and bar rows (anchors equal on both axes)
+    std::vector<bool> bandTouch;                // which band entries are controls
+    std::vector<std::vector<UiElement*>> bottom;  // anchored to the bottom edge: kept above the inset
+    Text* label = nullptr;           // kept legible
+    Camera* camera = nullptr;
+    float referenceWorldHeight = 10;  // the camera's height at the reference shape
+
+    void awake() override { apply(true); }
+    void update() override { apply(false); }
+    const LevelScreenLayout& current() const { return layout_; }
+
+private:
+    void apply(bool force);
+    Vec2 lastScreen_{-1, -1};
+    ScreenTraits lastTraits_;
+    bool cameraPending_ = true;
+    float lastWorldHeight_ = -1;  // the camera fit may change it after the layout ran
+    bool recorded_ = false;
+    std::vector<BandItem> bandHome_;
+    std::vector<float> bottomHome_;
+    LevelScreenLayout layout_;
+    LevelScreenLayout reference_;
+};
+
+// Adds the layout to the level screen's canvas: the buttons named in `buttonNames` (left to
+// right) anywhere under it; the other placed elements of the group `bandGroup` (and of the
+// stretched groups in it) form the label and bar rows, except those anchored to the bottom edge.
+LevelScreenLayoutBehaviour& attachLevelScreenLayout(SceneObject& canvas, Camera* camera, const char* bandGroup,
+                                                    std::initializer_list<const char*> buttonNames,
+                                                    const char* labelName);
+
+}  // namespace qs

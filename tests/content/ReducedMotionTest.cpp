@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "board/ShakeObjectBehaviour.h"
+#include "content/ContentFixtures.h"
+#include "content/LevelScene.h"
+#include "platform/render.h"
+
+namespace qs {
+namespace {
+
+struct ShakeSeen {
+    float largest = 0;  // furthest the camera got from rest
+    float seconds = 0;  // until it was back at rest
+};
+
+// A failure shake on the level scene's camera, with or without the reduced-motion preference.
+ShakeSeen shakeWith(bool reducedMotion, bool switchDuringShake = false) {
+    Engine engine;
+    ScreenTraits traits;
+    traits.reducedMotion = reducedMotion;
+    engine.setScreenTraits(traits);
+    LevelData level = test::authored(test::squareWithDiagonal());
+    LevelSceneParts parts = buildLevelScene(engine, level);
+    engine.frame(1.0f / 60, {});
+    Vec3 rest = parts.camera->object().position();
+    parts.camera->object().get<ShakeObjectBehaviour>()->ShakeTransform();
+    ShakeSeen seen;
+    for (int i = 1; i <= 180; ++i) {
+        if (switchDuringShake && i == 5) {
+            traits.reducedMotion = !reducedMotion;
+            engine.setScreenTraits(traits);
+        }
+        engine.frame(1.0f / 60, {});
+        Vec3 p = parts.camera->object().position();
+        float d = std::hypot(p.x - rest.x, p.y - rest.y);
+        seen.largest = std::max(seen.largest, d);
+        if (d > 1e-6f) seen.seconds = static_cast<float>(i) / 60;
+    }
+    return seen;
+}
+
+TEST(ReducedMotion, SoftensTheFailureShakeAndLeavesItAloneOtherwise) {
+    ShakeSeen normal = shakeWith(false), soft = shakeWith(true);
+    EXPECT_GT(normal.largest, 0.03f);
+    EXPECT_GT(soft.largest, 0);  // the shake still shows, gently
+    EXPECT_LE(soft.largest, normal.largest * 0.5f);
+    EXPECT_LE(soft.seconds, normal.seconds * 0.6f);
+    // Switching the preference during a shake does not bend the shake already running.
+    ShakeSeen switched = shakeWith(false, true);
+    EXPECT_NEAR(switched.seconds, normal.seconds, 1.0f / 60);
+}
+
+}  // namespace
+}  // namespace qs

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/ContentFixtures.h"
+#include "content/LevelScene.h"
+#include "content/ScreenLayout.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace qs {
+namespace {
+
+struct Shape {
+    const char* name;
+    Vec2 screen;          // device pixels
+    ScreenTraits traits;  // insets left, right, top, bottom; pixels per dp
+    bool wide;            // buttons, label and bar in one row
+};
+
+ScreenTraits traits(float l, float r, float t, float b, float ppd) { return {l, r, t, b, ppd, false}; }
+
+const Shape kShapes[] = {
+    {"reference portrait", {1080, 1920}, traits(0, 0, 0, 0, 1), false},
+    {"tall phone upright, notch and home bar", {1170, 2532}, traits(0, 0, 141, 102, 3), false},
+    {"phone on its side, notch left", {2532, 1170}, traits(141, 141, 0, 63, 3), true},
+    {"small phone", {640, 1136}, traits(0, 0, 40, 0, 2), false},
+    {"small phone on its side", {1136, 640}, traits(0, 0, 0, 0, 2), true},
+    {"tablet upright", {1536, 2048}, traits(0, 0, 48, 40, 2), false},
+    {"tablet on its side", {2048, 1536}, traits(0, 0, 48, 40, 2), true},
+    {"wide desktop window", {1920, 1080}, traits(0, 0, 0, 0, 1), true},
+    {"ultra-wide window", {3440, 1440}, traits(0, 0, 0, 0, 1), true},
+};
+
+bool inside(const Rect& r, const Rect& outer) {
+    const float e = 0.01f;
+    return r.x >= outer.x - e && r.y >= outer.y - e && r.x + r.w <= outer.x + outer.w + e && r.y + r.h <= outer.y + outer.h + e;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The rows under the buttons as the level screen authors them: the how-to-play button at the
+// left, the label in the middle, the meter and the progress bar below.
+const std::vector<BandItem> kBand = {
+    {{25, 1620, 100, 100}, 0, true},  // how to play
+    {{280, 1625, 520, 90}, 0.5f},      // level label
+    {{108, 1548, 84, 84}, 0},          // meter
+    {{230, 1572, 700, 36}, 0.5f},      // progress bar
+};
+
+TEST(ScreenLayout, EveryShapeKeepsControlsInsideTheSafeAreaApartAndLargeEnoughToTouch) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        LevelScreenLayout l = layoutLevelScreen(shape.screen, shape.traits, kBand);
+        EXPECT_EQ(l.oneRow, shape.wide);
+        ASSERT_EQ(l.band.size(), kBand.size());
+        // Controls: the buttons and the how-to-play button; the rows' other items are pictures
+        // and text, which the screen's own authoring lets touch (the meter meets that button).
+        std::vector<Rect> all(l.buttons.begin(), l.buttons.end());
+        all.insert(all.end(), l.band.begin(), l.band.end());
+        for (std::size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(inside(all[i], l.safe)) << "element " << i;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                if (i >= 7 || (i == 6 && j == 8)) continue;  // text and pictures; the meter by the button
+                EXPECT_FALSE(overlap(all[i], all[j])) << i << " and " << j;
+            }
+        }
+        const float dp = l.scale / shape.traits.pixelsPerDp;
+        for (const Rect& b : l.buttons) EXPECT_GE(b.w * dp, kMinTouchDp - 0.01f);
+        EXPECT_GE(std::min(l.band[0].w, l.band[0].h) * dp, kMinTouchDp - 0.01f);
+        EXPECT_GE(l.labelFontSize * dp, kMinTextDp - 0.01f);
+        // The buttons reach both ends of the top edge, not one corner.
+        EXPECT_LT(l.buttons[0].x - l.safe.x, l.buttons[0].w);
+        EXPECT_LT(l.safe.x + l.safe.w - (l.buttons[5].x + l.buttons[5].w), l.buttons[5].w);
+        // The figure's area lies under everything and above the banner strip, inside the safe area.
+        EXPECT_TRUE(inside(l.freeArea, l.safe));
+        EXPECT_GT(l.freeArea.h, 0.5f * l.safe.h);
+        for (const Rect& c : all) EXPECT_LE(l.freeArea.y + l.freeArea.h, c.y + 0.01f);
+        EXPECT_GE(l.freeArea.y, l.safe.y + kBannerStrip - 0.01f);
+    }
+}
+
+TEST(ScreenLayout, ReferenceShapeKeepsTheAuthoredPlacesAndInsetsMoveThem) {
+    LevelScreenLayout ref = layoutLevelScreen({1080, 1920}, {}, kBand);
+    EXPECT_FLOAT_EQ(ref.scale, 1);
+    EXPECT_FLOAT_EQ(ref.buttons[0].center().x, 90);
+    EXPECT_FLOAT_EQ(ref.buttons[0].center().y, 1920 - 100);
+    EXPECT_FLOAT_EQ(ref.buttons[5].center().x, 990);
+    for (std::size_t i = 0; i < kBand.size(); ++i) {
+        EXPECT_FLOAT_EQ(ref.band[i].x, kBand[i].reference.x) << i;
+        EXPECT_FLOAT_EQ(ref.band[i].y, kBand[i].reference.y) << i;
+    }
+    // A notch at the top pushes the rows down with the buttons; a left inset moves left-anchored
+    // items right and centred ones by half.
+    LevelScreenLayout notch = layoutLevelScreen({1080, 1920}, traits(40, 0, 120, 60, 1), kBand);
+    EXPECT_FLOAT_EQ(notch.band[1].y, kBand[1].reference.y - 120);
+    EXPECT_FLOAT_EQ(notch.band[2].x, kBand[2].reference.x + 40);
+    EXPECT_FLOAT_EQ(notch.band[1].x, kBand[1].reference.x + 20);
+    EXPECT_FLOAT_EQ(notch.bottomShift, 60);
+}
+
+TEST(ScreenLayout, InsetsThatLeaveNothingGiveAnEmptySafeAreaNotACrash) {
+    LevelScreenLayout l = layoutLevelScreen({400, 300}, traits(300, 300, 0, 0, 1), kBand);
+    EXPECT_FLOAT_EQ(l.safe.w, 0);
+    EXPECT_GE(l.freeArea.h, 0);
+    Engine engine;
+    engine.setScreenSize({400, 300});
+    engine.setScreenTraits(traits(-5, 500, std::nanf(""), 0, -1));
+    EXPECT_FLOAT_EQ(engine.screenTraits().insetLeft, 0);
+    EXPECT_FLOAT_EQ(engine.screenTraits().insetTop, 0);
+    EXPECT_FLOAT_EQ(engine.screenTraits().pixelsPerDp, 1);
+    EXPECT_FLOAT_EQ(engine.safeArea().w, 0);
+}
+
+// The level scene's own layout, on a phone turned on its side and then back.
+TEST(ScreenLayout, LevelSceneFollowsTheScreenAndCentresTheFigureInTheFreeArea) {
+    Engine engine;
+    engine.setScreenSize({1080, 1920});
+    LevelData level = test::authored(test::squareWithDiagonal());
+    LevelSceneParts parts = buildLevelScene(engine, level);
+    SceneObject* canvas = nullptr;
+    for (SceneObject* r : engine.roots())
+        if (r->name() == "Canvas") canvas = r;
+    ASSERT_NE(canvas, nullptr);
+    auto* layout = canvas->get<LevelScreenLayoutBehaviour>();
+    ASSERT_NE(layout, nullptr);
+    engine.frame(1.0f / 60, {});
+    Vec3 rest = parts.camera->object().position();
+    EXPECT_NEAR(rest.x, 0, 1e-4);
+    EXPECT_NEAR(rest.y, 0, 1e-4);
+    auto freeCentrePx = [&] {
+        const LevelScreenLayout& l = layout->current();
+        return Vec2{l.freeArea.center().x * l.scale, l.freeArea.center().y * l.scale};
+    };
+    // The world point figures are authored around: the free area's centre at the reference.
+    Vec3 authored = parts.camera->screenToWorld(freeCentrePx());
+
+    engine.setScreenSize({2532, 1170});
+    engine.setScreenTraits(traits(141, 141, 0, 63, 3));
+    engine.frame(1.0f / 60, {});
+    Rect safe = engine.safeArea();
+    // Every control of the top band that can be touched, and the label and bar.
+    std::vector<Rect> rects;
+    for (const char* name : {"settingsBtn", "levelsBtn", "shopbutton", "restartBtn", "skiplevel", "hint", "tutorialBtn",
+                             "LevelNo", "levelBar"}) {
+        SceneObject* o = engine.find(name, true);
+        ASSERT_NE(o, nullptr) << name;
+        rects.push_back(o->get<UiElement>()->screenRect());
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_TRUE(inside(rects[i], safe)) << i;
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            if (i < 7 || j < 7) {
+                EXPECT_FALSE(overlap(rects[i], rects[j])) << i << " " << j;
+            }
+    }
+    // The bottom inset and banner strip push the free area up: the camera follows, so the
+    // figure's centre lands in the middle of it.
+    Vec2 nowPx = parts.camera->worldToScreen(authored);
+    EXPECT_NEAR(nowPx.x, freeCentrePx().x, 1);
+    EXPECT_NEAR(nowPx.y, freeCentrePx().y, 1);
+
+    engine.setScreenSize({1080, 1920});
+    engine.setScreenTraits({});
+    engine.frame(1.0f / 60, {});
+    EXPECT_NEAR(parts.camera->object().position().y, 0, 1e-4);
+}
+
+}  // namespace
+}  // namespace qs
