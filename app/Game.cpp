@@ -120,6 +120,14 @@ struct Game::Impl {
     std::unique_ptr<HeadlessHaptics> ownHaptics;
     std::vector<LevelData> levels;
     LevelSceneContent content;
+    // The level files are read once, when first needed.
+    std::function<void()> readLevels;
+    bool levelsRead = false;
+    void ensureLevels() {
+        if (levelsRead || !readLevels) return;
+        levelsRead = true;
+        readLevels();
+    }
     LevelSceneParts scene;
     std::vector<ServiceListener> listeners;
     std::unique_ptr<EventSink> sink;
@@ -248,15 +256,23 @@ void Game::start() {
                         "\" (interstitial, rewarded, appopen, banner, collapsible or collapsed)");
         }
     }
-    LevelFolder folder = loadLevelFolder(options_.levelsDir);
-    for (const LevelError& e : folder.errors) {
-        engine_.log("levels: " + e.message());
-        if (error_.empty()) error_ = e.message();
-    }
-    impl_->levels = std::move(folder.levels);
-    impl_->content = arrangeLevels(impl_->levels);
+    // The level files are read when the level scene is first built (the splash needs none of
+    // them), so the first frame does not wait for every figure to be parsed.
+    impl_->levels.clear();
+    impl_->content = {};
+    impl_->levelsRead = false;
+    impl_->readLevels = [this] {
+        LevelFolder folder = loadLevelFolder(options_.levelsDir);
+        for (const LevelError& e : folder.errors) {
+            engine_.log("levels: " + e.message());
+            if (error_.empty()) error_ = e.message();
+        }
+        impl_->levels = std::move(folder.levels);
+        impl_->content = arrangeLevels(impl_->levels);
+    };
 
     engine_.registerScene("level", kLevelSceneIndex, [this](Engine& e) {
+        impl_->ensureLevels();
         impl_->scene = {};
         if (impl_->content.levels.empty()) {
             e.log("level scene: no level figures to show");
@@ -275,7 +291,10 @@ const LevelData* Game::currentLevel() const { return impl_->scene.shownData(); }
 
 std::vector<Tube*> Game::figureTubes() { return impl_->scene.shown().tubes; }
 
-int Game::levelCount() const { return static_cast<int>(impl_->levels.size()); }
+int Game::levelCount() const {
+    impl_->ensureLevels();
+    return static_cast<int>(impl_->levels.size());
+}
 
 void Game::onServiceEvent(ServiceListener listener) { impl_->listeners.push_back(std::move(listener)); }
 

@@ -101,7 +101,7 @@ void BM_BoardIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardIdleFrame)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// A reload of the level scene, as the next button, a restart or a skip does it, up to the
+// A reload of the same level scene, as a restart or a retry after a failure does it, up to the
 // point where the player can draw: the old scene is destroyed and the figure built afresh, one
 // frame runs (the old objects are freed, the new ones start), every tube's mesh is made as the
 // first drawn frame asks for it, and the probe's first sweep finds the tube under the finger.
@@ -128,6 +128,35 @@ void BM_LevelReload(benchmark::State& state) {
         state.SkipWithError("the reload did not build the whole figure");
 }
 BENCHMARK(BM_LevelReload)->Arg(40)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same up to the first drawn frame, but each load shows a figure of other shapes than the
+// one it replaces (as the next level does), so no spline table or tube mesh of the old scene
+// can be taken over.
+void BM_LevelLoadOtherFigure(benchmark::State& state) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    const int count = static_cast<int>(state.range(0));
+    LevelData figures[2] = {serpentine(count), serpentine(count)};
+    for (TubeData& t : figures[1].tubes)
+        for (Vec3& p : t.points) p.y += 0.01f;
+    int next = 0;
+    LevelSceneParts scene;
+    engine.registerScene("level", 0, [&](Engine& e) { scene = buildLevelScene(e, figures[next]); });
+    engine.loadScene("level");
+    backend.step();
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        next = 1 - next;
+        engine.loadScene("level");
+        backend.step();
+        for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
+        Tube& under = *scene.figure().tubes[middleTube(count)];
+        Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
+        hits += sphereCastAll(engine, ray, scene.figure().probe->radius).size();
+    }
+    if (hits == 0) state.SkipWithError("the probe found no tube");
+}
+BENCHMARK(BM_LevelLoadOtherFigure)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One pointer-over-UI test in the same scene; the stroke and drawing controllers each make one
 // per frame, so this shows how much of the drag frame the engine's UI hit test takes.

@@ -1,14 +1,45 @@
 #include "board/LevelScript.h"
 
+#include <algorithm>
+
 #include "board/refScript.h"
 #include "flow/LevelManager.h"
 #include "platform/ui.h"
 
 namespace qs {
 
+namespace {
+
+// Child indices from `root` down to `obj`, deepest last; false when obj is not under root.
+bool pathFrom(const SceneObject& root, const SceneObject* obj, std::vector<std::size_t>& path) {
+    path.clear();
+    for (; obj && obj != &root; obj = obj->parent()) {
+        const SceneObject* parent = obj->parent();
+        if (!parent) return false;
+        const auto& kids = parent->children();
+        path.push_back(static_cast<std::size_t>(std::find(kids.begin(), kids.end(), obj) - kids.begin()));
+    }
+    if (!obj) return false;
+    std::reverse(path.begin(), path.end());
+    return true;
+}
+
+}  // namespace
+
+// The first active projector of the figure in depth-first order, found among the engine's
+// projectors rather than by walking every tube of the figure.
 void LevelScript::start() {
     projector = nullptr;
-    if (auto* p = object().getInChildren<SplineProjector>()) projector = &p->object();
+    std::vector<std::size_t> best, path;
+    if (object().activeInHierarchy())
+        for (SplineProjector* p : engine().tracked<SplineProjector>()) {
+            if (p->destroyed() || !p->object().activeInHierarchy()) continue;
+            if (!pathFrom(object(), &p->object(), path)) continue;
+            if (!projector || path < best) {
+                projector = &p->object();
+                best = path;
+            }
+        }
     if (!projector) engine().log("LevelScript: figure " + object().name() + " has no active spline projector");
     getlength();
 }

@@ -191,10 +191,7 @@ public:
     template <class T>
     T* getInChildren(bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = get<T>()) return t;
-        for (SceneObject* c : children_)
-            if (T* t = c->getInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return findBelow<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> getAllInChildren(bool includeInactive = false) {
@@ -227,10 +224,27 @@ private:
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
+        collectBelow<T>(out, includeInactive);
+    }
+    // The walks below an object already known to be active in the hierarchy (or walked with
+    // inactive ones included): a child is then active when its own flag is on and it is alive,
+    // so no walk up to the root is repeated at every level.
+    bool activeUnderActiveParent() const { return active_ && !destroyed(); }
+    template <class T>
+    T* findBelow(bool includeInactive) {
+        if (T* t = get<T>()) return t;
+        for (SceneObject* c : children_)
+            if (includeInactive || c->activeUnderActiveParent())
+                if (T* t = c->findBelow<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void collectBelow(std::vector<T*>& out, bool includeInactive) {
         for (auto& b : behaviours_)
             if (!b->destroyed())
                 if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
-        for (SceneObject* c : children_) c->collect<T>(out, includeInactive);
+        for (SceneObject* c : children_)
+            if (includeInactive || c->activeUnderActiveParent()) c->collectBelow<T>(out, includeInactive);
     }
 
     Engine* engine_;

@@ -20,6 +20,7 @@ namespace qs {
 enum class SplineKind { Linear, CatmullRom };
 
 struct SplineCache;  // arc-length table and segment polynomials, built on demand
+struct Mesh;
 
 // A curve through control points: a polyline (Linear) or a centripetal Catmull-Rom curve that
 // passes through every point with no cusps or loops at sharp turns. Open or closed.
@@ -77,8 +78,12 @@ public:
     // Polyline approximation whose distance from the curve is at most `tolerance`.
     std::vector<Vec3> polyline(float tolerance) const;
 
-    // For the runtime; builds on demand. Copies share the tables until one of them changes.
+    // For the runtime; builds on demand. Copies share the tables until one of them changes,
+    // and a spline built with exactly the same shape as one that still exists shares its tables.
     const SplineCache& cache() const;
+    // The mesh of the whole spline as a tube (what buildTubeMesh(*this, 0, 1, ...) makes),
+    // built once per radius and side count for every spline sharing these tables.
+    std::shared_ptr<const Mesh> wholeMesh(float radius, int sides) const;
 
 private:
     struct SharedCache;
@@ -116,7 +121,8 @@ public:
     bool showsNothing() const { return clipFrom_ >= clipTo_; }
 
     // The mesh of the shown part with round end caps, rebuilt only when the spline, the clip
-    // range, the radius or the side count changed since the last call.
+    // range, the radius or the side count changed since the last call. A tube shown whole uses
+    // the mesh its spline's shape shares with every equal tube (outline, hint, a reloaded copy).
     const Mesh& mesh() const;
     int meshBuilds() const { return meshBuilds_; }
 
@@ -132,6 +138,7 @@ private:
     double clipFrom_ = 0;
     double clipTo_ = 1;
     mutable Mesh mesh_;
+    mutable std::shared_ptr<const Mesh> whole_;  // set while the tube is shown whole
     mutable int meshBuilds_ = 0;
     mutable bool meshValid_ = false;
     mutable std::uint64_t meshSplineVersion_ = 0;
@@ -166,6 +173,10 @@ public:
     SceneObject* target = nullptr;  // must be in the same scene; null measures nothing
     bool driveSelf = true;
     double result = 0;  // the last measured percent
+
+    // Projectors list themselves with the engine, so a figure finds its own without a walk.
+    void awake() override { engine().track(this); }
+    void onDestroy() override { engine().untrack(this); }
 
     // Points the projector at a tube, or detaches it with null; measures at once.
     void setSpline(Tube* tube);

@@ -128,6 +128,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
     impl_->objects.push_back(std::move(obj));
     if (parent && !parent->destroyed()) {
         ref.parent_ = parent;
+        if (parent->children_.empty()) parent->children_.reserve(4);
         parent->children_.push_back(&ref);
     } else {
         impl_->roots.push_back(&ref);
@@ -196,9 +197,17 @@ void Engine::endBuild() {
 
 void Engine::destroyTree(SceneObject& obj) {
     if (obj.destroyed()) return;
-    // Children first, in reverse, as they were entered last.
-    std::vector<SceneObject*> kids = obj.children_;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) destroyTree(**it);
+    // Children first, in reverse, as they were entered last. Callbacks may change the list, so
+    // a copy is walked: on the stack for the few children most objects have.
+    const std::size_t n = obj.children_.size();
+    if (n <= 8) {
+        SceneObject* kids[8];
+        std::copy(obj.children_.begin(), obj.children_.end(), kids);
+        for (std::size_t i = n; i-- > 0;) destroyTree(*kids[i]);
+    } else {
+        std::vector<SceneObject*> kids = obj.children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) destroyTree(**it);
+    }
     for (auto& b : obj.behaviours_) {
         if (b->destroyed()) continue;
         if (b->enabledState_) {
@@ -265,11 +274,19 @@ void Engine::sweep() {
         own.erase(std::remove_if(own.begin(), own.end(), [](auto& b) { return b->destroyed(); }), own.end());
     }
     // Destroyed objects are freed last, after no list points at them any more.
+    // Live objects keep their order; one pass, no scratch buffer.
     std::vector<std::unique_ptr<SceneObject>> dead;
     auto& objs = impl_->objects;
-    auto keep = std::stable_partition(objs.begin(), objs.end(), [](auto& o) { return !o->destroyed(); });
-    std::move(keep, objs.end(), std::back_inserter(dead));
-    objs.erase(keep, objs.end());
+    std::size_t live = 0, deadCount = 0;
+    for (auto& o : objs) deadCount += o->destroyed() ? 1 : 0;
+    dead.reserve(deadCount);
+    for (auto& o : objs) {
+        if (o->destroyed())
+            dead.push_back(std::move(o));
+        else
+            objs[live++] = std::move(o);
+    }
+    objs.resize(live);
     for (auto& o : dead) o->children_.clear();
 }
 

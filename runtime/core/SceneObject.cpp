@@ -64,6 +64,8 @@ void SceneObject::setPosition(Vec3 world) { setLocalPosition(parent_ ? world - p
 void SceneObject::attach(std::unique_ptr<Behaviour> b) {
     Behaviour& ref = *b;
     ref.object_ = this;
+    // Most objects carry a few behaviours: one allocation instead of a growth step per add.
+    if (behaviours_.empty()) behaviours_.reserve(4);
     behaviours_.push_back(std::move(b));
     engine_->registerBehaviour(ref);
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/splines.h"
 #include "runtime/splines/SplineCache.h"
@@ -13,11 +15,70 @@ std::uint64_t shapeEditCount = 0;
 }  // namespace
 
 // The cache tables of one shape. Copies of a spline share them until either copy changes shape,
-// so a figure's faint outline tube and its drawn tube measure with one set of tables.
+// so a figure's faint outline tube and its drawn tube measure with one set of tables. Built
+// tables are also listed by shape, so a spline built afresh with the same points (a level
+// restarted or reloaded while the old scene is still being freed) takes the tables, and the
+// meshes of the whole tube, that already exist instead of measuring again.
 struct Spline::SharedCache {
     SplineCache cache;
     bool built = false;
+    std::size_t key = 0;  // shape hash; listed in shapeIndex() while built
+    std::vector<Vec3> points;
+    SplineKind kind = SplineKind::CatmullRom;
+    bool closed = false;
+    struct WholeMesh {
+        float radius;
+        int sides;
+        Mesh mesh;
+    };
+    std::vector<std::unique_ptr<WholeMesh>> wholeMeshes;  // stable addresses for shared handles
+    // Unbuilt tables that found an equal shape point its other holders (copies) at it.
+    std::shared_ptr<SharedCache> adopted;
+    ~SharedCache();
 };
+
+namespace {
+
+using ShapeIndex = std::unordered_multimap<std::size_t, std::pair<const void*, std::weak_ptr<void>>>;
+// Never destroyed, so tables freed during static destruction still find it.
+ShapeIndex& shapeIndex() {
+    static ShapeIndex* index = new ShapeIndex;
+    return *index;
+}
+
+std::size_t shapeHash(const std::vector<Vec3>& points, SplineKind kind, bool closed) {
+    std::size_t h = std::hash<int>()(static_cast<int>(kind) * 2 + (closed ? 1 : 0));
+    for (const Vec3& p : points)
+        for (float v : {p.x, p.y, p.z}) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        }
+    // Mix the bits so that nearby shapes land in different buckets.
+    std::uint64_t z = h;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(z ^ (z >> 31));
+}
+
+bool sameShape(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(Vec3)) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+Spline::SharedCache::~SharedCache() {
+    if (!built) return;
+    auto [first, last] = shapeIndex().equal_range(key);
+    for (auto it = first; it != last; ++it)
+        if (it->second.first == this) {
+            shapeIndex().erase(it);
+            return;
+        }
+}
 
 std::uint64_t Spline::shapeEdits() { return shapeEditCount; }
 
@@ -99,11 +160,43 @@ void Spline::setClosed(bool c) {
 
 const SplineCache& Spline::cache() const {
     if (!cache_) cache_ = std::make_shared<SharedCache>();
-    if (!cache_->built) {
-        cache_->cache.build(points_, kind_, closed_);
-        cache_->built = true;
+    if (cache_->built) return cache_->cache;
+    if (cache_->adopted) {
+        cache_ = cache_->adopted;
+        return cache_->cache;
     }
-    return cache_->cache;
+    const std::size_t key = shapeHash(points_, kind_, closed_);
+    auto [first, last] = shapeIndex().equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        auto other = std::static_pointer_cast<SharedCache>(it->second.second.lock());
+        if (other && other->kind == kind_ && other->closed == closed_ && sameShape(other->points, points_)) {
+            cache_->adopted = other;
+            cache_ = std::move(other);
+            return cache_->cache;
+        }
+    }
+    SharedCache& c = *cache_;
+    c.cache.build(points_, kind_, closed_);
+    c.built = true;
+    c.key = key;
+    c.points = points_;
+    c.kind = kind_;
+    c.closed = closed_;
+    shapeIndex().emplace(key, std::make_pair(static_cast<const void*>(&c), std::weak_ptr<void>(cache_)));
+    return c.cache;
+}
+
+std::shared_ptr<const Mesh> Spline::wholeMesh(float radius, int sides) const {
+    cache();
+    for (const auto& w : cache_->wholeMeshes)
+        if (w->radius == radius && w->sides == sides) return {cache_, &w->mesh};
+    auto w = std::make_unique<SharedCache::WholeMesh>();
+    w->radius = radius;
+    w->sides = sides;
+    buildTubeMesh(*this, 0, 1, radius, sides, w->mesh);
+    const Mesh* mesh = &w->mesh;
+    cache_->wholeMeshes.push_back(std::move(w));
+    return {cache_, mesh};
 }
 
 double Spline::length() const { return cache().total; }
@@ -187,6 +280,7 @@ std::vector<Spline::Sample> Spline::samples(double fromPercent, double toPercent
     const SplineCache& c = cache();
     double from = clampPercent(fromPercent), to = clampPercent(toPercent);
     if (from >= to || c.total <= 0) return out;
+    out.reserve(c.subs.size() + c.segments.size() + 2);  // usually enough: one growth at most
     const double maxTurn = std::max(0.5, static_cast<double>(maxTurnDegrees)) * M_PI / 180;
     const double sFrom = from * c.total, sTo = to * c.total;
 

@@ -13,6 +13,32 @@ Vec3 anyPerpendicular(Vec3 t) {
     return normalized(cross(axis, t));
 }
 
+// The directions around a ring and the cap angles for one side count; every mesh of a scene
+// uses the same count, so the table is worked out once instead of per mesh.
+struct RingTable {
+    int sides = 0;
+    float cosA[256], sinA[256];
+    float capSin[64], capCos[64];  // k / capRings of a quarter turn, k < capRings <= 64
+};
+
+const RingTable& ringTable(int S) {
+    thread_local RingTable t;
+    if (t.sides == S) return t;
+    t.sides = S;
+    for (int j = 0; j < S; ++j) {
+        double a = 2 * M_PI * j / S;
+        t.cosA[j] = static_cast<float>(std::cos(a));
+        t.sinA[j] = static_cast<float>(std::sin(a));
+    }
+    const int capRings = std::max(2, S / 4);
+    for (int k = 0; k < capRings; ++k) {
+        double phi = M_PI / 2 * k / capRings;
+        t.capSin[k] = static_cast<float>(std::sin(phi));
+        t.capCos[k] = static_cast<float>(std::cos(phi));
+    }
+    return t;
+}
+
 }  // namespace
 
 Mesh buildTubeMesh(const Spline& spline, double from, double to, float radius, int sides) {
@@ -37,12 +63,9 @@ void buildTubeMesh(const Spline& spline, double from, double to, float radius, i
     mesh.normals.resize(vertexCount);
     mesh.indices.resize(((rowCount - 1) * 6 + 6) * static_cast<std::size_t>(S));
 
-    float cosA[256], sinA[256];
-    for (int j = 0; j < S; ++j) {
-        double a = 2 * M_PI * j / S;
-        cosA[j] = static_cast<float>(std::cos(a));
-        sinA[j] = static_cast<float>(std::sin(a));
-    }
+    const RingTable& table = ringTable(S);
+    const float* cosA = table.cosA;
+    const float* sinA = table.sinA;
 
     Vec3* pos = mesh.positions.data();
     Vec3* nor = mesh.normals.data();
@@ -89,8 +112,7 @@ void buildTubeMesh(const Spline& spline, double from, double to, float radius, i
     ++next;
     std::uint32_t prevRing = 0;
     for (int k = capRings - 1; k >= 1; --k) {
-        double phi = M_PI / 2 * k / capRings;
-        float s = static_cast<float>(std::sin(phi)), c = static_cast<float>(std::cos(phi));
+        float s = table.capSin[k], c = table.capCos[k];
         std::uint32_t ring = addRing(first.position - first.tangent * (radius * s), first.tangent, fn, fb, radius * c, -s);
         if (k == capRings - 1) {
             for (int j = 0; j < S; ++j) {
@@ -114,8 +136,7 @@ void buildTubeMesh(const Spline& spline, double from, double to, float radius, i
     // End cap: rings narrowing to the far pole.
     const Spline::Sample& last = rings.back();
     for (int k = 1; k < capRings; ++k) {
-        double phi = M_PI / 2 * k / capRings;
-        float s = static_cast<float>(std::sin(phi)), c = static_cast<float>(std::cos(phi));
+        float s = table.capSin[k], c = table.capCos[k];
         std::uint32_t ring = addRing(last.position + last.tangent * (radius * s), last.tangent, ln, lb, radius * c, s);
         joinRings(prevRing, ring);
         prevRing = ring;
@@ -141,7 +162,12 @@ const Mesh& Tube::mesh() const {
     bool stale = !meshValid_ || meshSplineVersion_ != spline.version() || meshFrom_ != clipFrom_ ||
                  meshTo_ != clipTo_ || meshRadius_ != radius || meshSides_ != sides;
     if (stale) {
-        buildTubeMesh(spline, clipFrom_, clipTo_, radius, sides, mesh_);
+        if (clipFrom_ == 0 && clipTo_ == 1) {
+            whole_ = spline.wholeMesh(radius, sides);
+        } else {
+            whole_.reset();
+            buildTubeMesh(spline, clipFrom_, clipTo_, radius, sides, mesh_);
+        }
         meshValid_ = true;
         meshSplineVersion_ = spline.version();
         meshFrom_ = clipFrom_;
@@ -150,7 +176,7 @@ const Mesh& Tube::mesh() const {
         meshSides_ = sides;
         ++meshBuilds_;
     }
-    return mesh_;
+    return whole_ ? *whole_ : mesh_;
 }
 
 Vec3 Tube::worldPosition(double percent) const { return object().position() + spline.position(percent); }
