@@ -273,9 +273,10 @@ void buildMainMenu(Ui& ui, LevelManager& m, SceneObject& canvas) {
     m.hardleveltext = &boss.object();
 
     // The progress row: the genius meter and the figure's progress.
-    m.mentavobar = &ui.image(&menu, "mentavobar", "meter_dark", {0, 1}, {150, -330}, {84, 84});
+    // The meter starts right of the how-to-play button's column, so they never touch.
+    m.mentavobar = &ui.image(&menu, "mentavobar", "meter_dark", {0, 1}, {195, -330}, {84, 84});
     Slider& bar = e.create("levelBar", &menu).add<Slider>();
-    bar.place({0.5f, 1}, {40, -330}, {700, 36});
+    bar.place({0.5f, 1}, {60, -330}, {700, 36});
     m.levelBar = &bar;
 
     // Above the banner strip: what to do.
@@ -462,6 +463,7 @@ void buildFades(Ui& ui, LevelManager& m, SceneObject& canvas) {
     FadeAlpha& a = out.object().add<FadeAlpha>();
     a.from = 1;
     a.to = 0;
+    a.durationFor = &ReducedMotion::fadeSeconds;
     out.object().add<fadein>();
     out.object().setActive(false);
     m.fadeOut = &out.object();
@@ -469,6 +471,7 @@ void buildFades(Ui& ui, LevelManager& m, SceneObject& canvas) {
     FadeAlpha& b = in.object().add<FadeAlpha>();
     b.from = 0;
     b.to = 1;
+    b.durationFor = &ReducedMotion::fadeSeconds;
     in.object().setActive(false);
     m.fadeIn = &in.object();
 }
@@ -594,7 +597,8 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
         std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
                                                   kTopButtons[3].name, kTopButtons[4].name, kTopButtons[5].name};
-        attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
+        LevelScreenLayoutBehaviour& layout = attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
+        keepPanelsInSafeArea(layout, canvasObj, {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel"});
 
         if (content.tutorial) {
             buildTutorialLevel(ui, m, *content.tutorial, figure, parts);

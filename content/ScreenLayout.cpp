@@ -91,12 +91,65 @@ LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, con
                 r.y = button.y - kGap / 3 - r.h;
     }
 
+    // Pictures and text a grown control now covers move right, clear of it; whatever they then
+    // newly cover moves along, so the meter never sits under the how-to-play button.
+    auto overlaps = [](const Rect& a, const Rect& c) {
+        return a.x < c.x + c.w && c.x < a.x + a.w && a.y < c.y + c.h && c.y < a.y + a.h;
+    };
+    std::vector<Rect> authored = l.band;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        if (!band[i].touch) continue;
+        std::vector<std::size_t> moved;
+        for (std::size_t j = 0; j < band.size(); ++j) {
+            if (band[j].touch || !overlaps(l.band[j], l.band[i])) continue;
+            l.band[j].x = l.band[i].x + l.band[i].w + kGap / 3;
+            moved.push_back(j);
+        }
+        for (std::size_t m = 0; m < moved.size(); ++m) {
+            const Rect& pushed = l.band[moved[m]];
+            for (std::size_t k = 0; k < band.size(); ++k) {
+                if (band[k].touch || k == moved[m] || overlaps(authored[k], authored[moved[m]]) ||
+                    !overlaps(l.band[k], pushed) || std::find(moved.begin(), moved.end(), k) != moved.end())
+                    continue;
+                l.band[k].x = pushed.x + pushed.w + kGap / 3;
+                moved.push_back(k);
+            }
+        }
+    }
+
     float bandBottom = l.buttons[0].y;
     for (const Rect& r : l.band) bandBottom = std::min(bandBottom, r.y);
     bandBottom -= kEdge;
     const float freeBottom = std::min(s.y + kBannerStrip, bandBottom);
     l.freeArea = {s.x, freeBottom, s.w, std::max(0.0f, bandBottom - freeBottom)};
     return l;
+}
+
+PanelPlace placePanelItem(const LevelScreenLayout& l, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                          PanelPlace authored) {
+    const Rect& s = l.safe;
+    const float left = s.x, bottom = s.y;
+    const float right = std::max(0.0f, l.canvas.x - s.x - s.w), top = std::max(0.0f, l.canvas.y - s.y - s.h);
+    PanelPlace p = authored;
+    const bool placed = anchorMin.x == anchorMax.x && anchorMin.y == anchorMax.y;
+    if (!placed) {
+        if (authored.size.x == 0 && authored.size.y == 0 && authored.position.x == 0 && authored.position.y == 0)
+            return p;  // a full cover: dims and backgrounds reach the screen's edges
+        p.size.y = authored.size.y - (top + bottom);
+        p.position.y = authored.position.y + (bottom - top) / 2;
+        return p;
+    }
+    const Vec2 a = anchorMin;
+    p.position.x += left * (1 - a.x) - right * a.x;
+    p.position.y += bottom * (1 - a.y) - top * a.y;
+    // Whole inside the safe area: the rectangle in canvas units, pushed back in if it sticks out.
+    const Vec2 size = authored.size;
+    if (size.x > s.w || size.y > s.h) return p;
+    float x = a.x * l.canvas.x + p.position.x - pivot.x * size.x;
+    float y = a.y * l.canvas.y + p.position.y - pivot.y * size.y;
+    p.position.x += std::clamp(x, s.x, s.x + s.w - size.x) - x;
+    p.position.y += std::clamp(y, s.y, s.y + s.h - size.y) - y;
+    return p;
 }
 
 namespace {
@@ -134,6 +187,8 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             bandHome_.push_back(item);
         }
         for (auto& list : bottom) bottomHome_.push_back(list.empty() ? 0 : list.front()->anchoredPosition.y);
+        for (auto& list : panelItems)
+            panelHome_.push_back(list.empty() ? PanelHome{} : PanelHome{list.front()->anchoredPosition, list.front()->sizeDelta});
         reference_ = layoutLevelScreen(reference, {}, bandHome_, reference);
     }
     Vec2 screen = engine().screenSize();
@@ -150,6 +205,14 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
         for (std::size_t i = 0; i < band.size() && i < layout_.band.size(); ++i) put(band[i], layout_.band[i]);
         for (std::size_t i = 0; i < bottom.size(); ++i)
             for (UiElement* e : bottom[i]) e->anchoredPosition.y = bottomHome_[i] + layout_.bottomShift;
+        for (std::size_t i = 0; i < panelItems.size() && i < panelHome_.size(); ++i) {
+            for (UiElement* e : panelItems[i]) {
+                PanelPlace p = placePanelItem(layout_, e->anchorMin, e->anchorMax, e->pivot,
+                                              {panelHome_[i].position, panelHome_[i].size});
+                e->anchoredPosition = p.position;
+                e->sizeDelta = p.size;
+            }
+        }
         if (label) label->fontSize = layout_.labelFontSize;
         cameraPending_ = true;
     }
@@ -231,6 +294,18 @@ LevelScreenLayoutBehaviour& attachLevelScreenLayout(SceneObject& canvas, Camera*
     if (SceneObject* group = findUnder(canvas, bandGroup)) collect(*group, collect);
     layout.camera = camera;
     return layout;
+}
+
+void keepPanelsInSafeArea(LevelScreenLayoutBehaviour& layout, SceneObject& canvas,
+                          std::initializer_list<const char*> panelNames) {
+    for (const char* name : panelNames) {
+        SceneObject* panel = findUnder(canvas, name);
+        if (!panel) continue;
+        for (SceneObject* c : panel->children()) {
+            std::vector<UiElement*> elements = elementsOf(*c);
+            if (!elements.empty()) layout.panelItems.push_back(std::move(elements));
+        }
+    }
 }
 
 }  // namespace qs

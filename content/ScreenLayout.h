@@ -61,6 +61,9 @@ public:
     std::vector<std::vector<UiElement*>> band;  // the label and bar rows (anchors equal on both axes)
     std::vector<bool> bandTouch;                // which band entries are controls
     std::vector<std::vector<UiElement*>> bottom;  // anchored to the bottom edge: kept above the inset
+    // The panels' direct children (a card, a banner, a header, a back button): kept at their
+    // anchors in the safe area rather than the screen, and whole inside it when they fit.
+    std::vector<std::vector<UiElement*>> panelItems;
     Text* label = nullptr;           // kept legible
     Camera* camera = nullptr;
     float referenceWorldHeight = 10;  // the camera's height at the reference shape
@@ -78,6 +81,10 @@ private:
     bool recorded_ = false;
     std::vector<BandItem> bandHome_;
     std::vector<float> bottomHome_;
+    struct PanelHome {
+        Vec2 position, size;
+    };
+    std::vector<PanelHome> panelHome_;
     LevelScreenLayout layout_;
     LevelScreenLayout reference_;
 };
@@ -88,5 +95,21 @@ private:
 LevelScreenLayoutBehaviour& attachLevelScreenLayout(SceneObject& canvas, Camera* camera, const char* bandGroup,
                                                     std::initializer_list<const char*> buttonNames,
                                                     const char* labelName);
+
+// Where a panel's child goes: authored as `position`/`size` against the anchors `anchorMin`,
+// `anchorMax` of a full-screen panel, it keeps that relation to the safe area instead. Full
+// covers (stretched, no offsets) stay full screen; other stretched children are inset by the
+// top and bottom insets; placed ones move with their anchor and are kept whole inside the safe
+// area when they fit in it (backgrounds wider than the screen are left as they are).
+struct PanelPlace {
+    Vec2 position, size;
+};
+PanelPlace placePanelItem(const LevelScreenLayout& layout, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                          PanelPlace authored);
+
+// Keeps the named full-screen panels under the canvas (found anywhere under it, active or not)
+// centred and whole in the safe area.
+void keepPanelsInSafeArea(LevelScreenLayoutBehaviour& layout, SceneObject& canvas,
+                          std::initializer_list<const char*> panelNames);
 
 }  // namespace qs

@@ -13,7 +13,8 @@ void FadeAlpha::update() {
     Image* img = object().get<Image>();
     if (!img) return;
     elapsed_ += engine().time().deltaTime;
-    float k = seconds > 0 ? elapsed_ / seconds : 1;
+    const float length = durationFor ? durationFor(engine(), seconds) : seconds;
+    float k = length > 0 ? elapsed_ / length : 1;
     if (k > 1) k = 1;
     img->color.a = from + (to - from) * k;
 }

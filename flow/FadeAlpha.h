@@ -9,6 +9,9 @@ class FadeAlpha : public Behaviour {
 public:
     float from = 0, to = 1;
     float seconds = 1;
+    // How long the animation really lasts for this player (a shorter fade for less motion);
+    // null keeps `seconds`.
+    float (*durationFor)(const Engine&, float authored) = nullptr;
 
     void onEnable() override;
     void update() override;

@@ -103,7 +103,23 @@ bool AdOverlay::showFullScreen(FullScreenAd ad) {
     return true;
 }
 
+void AdOverlay::keepStripsInSafeArea() {
+    const Canvas* canvas = object().get<Canvas>();
+    const float scale = canvas ? canvas->scale() : 1;
+    if (!(scale > 0)) return;
+    const ScreenTraits& traits = engine().screenTraits();
+    for (auto& [id, parts] : strips_) {
+        if (!parts.back) continue;
+        Image& b = *parts.back;
+        float shift = 0;
+        if (b.anchorMin.y == 0 && b.anchorMax.y == 0) shift = traits.insetBottom / scale;
+        if (b.anchorMin.y == 1 && b.anchorMax.y == 1) shift = -traits.insetTop / scale;
+        b.anchoredPosition = {parts.home.x, parts.home.y + shift};
+    }
+}
+
 void AdOverlay::update() {
+    keepStripsInSafeArea();
     if (!fullScreenShowing() || countdownDone_) return;
     remaining_ -= engine().time().deltaTime;
     if (remaining_ <= 0)
@@ -191,6 +207,8 @@ void AdOverlay::setStrip(const std::string& id, AdStrip strip) {
     }
     StripParts parts;
     parts.object = &o;
+    parts.back = &back;
+    parts.home = strip.position;
     parts.onControl = std::move(strip.onControl);
     if (!strip.control.empty()) {
         SceneObject& c = e.create(id + "Control", &o);
@@ -221,6 +239,7 @@ void AdOverlay::setStrip(const std::string& id, AdStrip strip) {
         });
     }
     strips_[id] = std::move(parts);
+    keepStripsInSafeArea();
 }
 
 void AdOverlay::showStrip(const std::string& id, bool on) {

@@ -75,6 +75,9 @@ public:
 private:
     void buildPanel();
     void refreshCountdown();
+    // Strips at the bottom edge sit above the bottom inset (a home bar), those at the top under
+    // the top one (a notch), whatever the screen's insets are now.
+    void keepStripsInSafeArea();
     SceneObject* stripsRoot_ = nullptr;
     SceneObject* panel_ = nullptr;
     Text* title_ = nullptr;
@@ -87,6 +90,8 @@ private:
     bool countdownDone_ = false;
     struct StripParts {
         SceneObject* object = nullptr;
+        Image* back = nullptr;
+        Vec2 home;  // the strip's position as asked for, before the insets
         std::function<void()> onControl;
     };
     std::map<std::string, StripParts> strips_;

@@ -71,6 +71,33 @@ TEST(AdOverlay, ThePanelCountsDownAndTheBannerStripSitsAtTheBottomCentre) {
     EXPECT_FLOAT_EQ(r.h, 160 * overlay.object().get<Canvas>()->scale());
 }
 
+// A phone with a home bar and a notch: strips at an edge stay clear of that edge's inset, and
+// follow the insets when they change (the phone turned).
+TEST(AdOverlay, StripsKeepClearOfTheScreensInsets) {
+    Engine engine;
+    engine.setScreenSize({1170, 2532});
+    AdOverlay& overlay = AdOverlay::in(engine);
+    overlay.setStrip("bottomStrip", AdStrip{});
+    AdStrip top;
+    top.anchorMin = {0, 1};
+    top.anchorMax = {1, 1};
+    top.pivot = {0.5f, 1};
+    overlay.setStrip("topStrip", top);
+    auto rectOf = [&](const char* id) { return overlay.stripObject(id)->get<UiElement>()->screenRect(); };
+    const float scale = overlay.object().get<Canvas>()->scale();
+    struct Case {
+        float insetTop, insetBottom;
+    };
+    for (Case c : {Case{141, 102}, Case{0, 0}, Case{0, 63}}) {
+        engine.setScreenTraits({0, 0, c.insetTop, c.insetBottom, 3, false});
+        engine.frame(1.0f / 60, {});
+        SCOPED_TRACE(c.insetBottom);
+        EXPECT_NEAR(rectOf("bottomStrip").y, c.insetBottom, 0.01f);
+        EXPECT_NEAR(rectOf("bottomStrip").h, 160 * scale, 0.01f);
+        EXPECT_NEAR(rectOf("topStrip").y + rectOf("topStrip").h, 2532 - c.insetTop, 0.01f);
+    }
+}
+
 TEST(GameAds, BuildSettingsOfTheWrongFormAreRefusedAndTheShippedOnesAccepted) {
     test::TempDir dir;
     dir.write("settings.json",

@@ -5,7 +5,9 @@
 #include "board/ShakeObjectBehaviour.h"
 #include "content/ContentFixtures.h"
 #include "content/LevelScene.h"
+#include "flow/LevelManager.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace qs {
 namespace {
@@ -50,6 +52,26 @@ TEST(ReducedMotion, SoftensTheFailureShakeAndLeavesItAloneOtherwise) {
     // Switching the preference during a shake does not bend the shake already running.
     ShakeSeen switched = shakeWith(false, true);
     EXPECT_NEAR(switched.seconds, normal.seconds, 1.0f / 60);
+}
+
+// The leaving fade's darkness a quarter of a second after it is shown.
+float fadeAlphaAfterQuarterSecond(bool reducedMotion) {
+    Engine engine;
+    ScreenTraits traits;
+    traits.reducedMotion = reducedMotion;
+    engine.setScreenTraits(traits);
+    LevelData level = test::authored(test::squareWithDiagonal());
+    LevelSceneParts parts = buildLevelScene(engine, level);
+    engine.frame(1.0f / 60, {});
+    SceneObject* fade = parts.manager->fadeIn;
+    fade->setActive(true);
+    for (int i = 0; i < 15; ++i) engine.frame(1.0f / 60, {});
+    return fade->get<Image>()->color.a;
+}
+
+TEST(ReducedMotion, ShortensTheScreenFades) {
+    EXPECT_LT(fadeAlphaAfterQuarterSecond(false), 0.5f);
+    EXPECT_FLOAT_EQ(fadeAlphaAfterQuarterSecond(true), 1.0f);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ bool overlap(const Rect& a, const Rect& b) {
 const std::vector<BandItem> kBand = {
     {{25, 1620, 100, 100}, 0, true},  // how to play
     {{280, 1625, 520, 90}, 0.5f},      // level label
-    {{108, 1548, 84, 84}, 0},          // meter
-    {{230, 1572, 700, 36}, 0.5f},      // progress bar
+    {{153, 1548, 84, 84}, 0},          // meter
+    {{250, 1572, 700, 36}, 0.5f},      // progress bar
 };
 
 TEST(ScreenLayout, EveryShapeKeepsControlsInsideTheSafeAreaApartAndLargeEnoughToTouch) {
@@ -57,14 +57,13 @@ TEST(ScreenLayout, EveryShapeKeepsControlsInsideTheSafeAreaApartAndLargeEnoughTo
         LevelScreenLayout l = layoutLevelScreen(shape.screen, shape.traits, kBand);
         EXPECT_EQ(l.oneRow, shape.wide);
         ASSERT_EQ(l.band.size(), kBand.size());
-        // Controls: the buttons and the how-to-play button; the rows' other items are pictures
-        // and text, which the screen's own authoring lets touch (the meter meets that button).
+        // No two elements overlap, even once the how-to-play button has grown to the touch
+        // minimum (on the small phone it pushes the meter aside, and the meter the bar).
         std::vector<Rect> all(l.buttons.begin(), l.buttons.end());
         all.insert(all.end(), l.band.begin(), l.band.end());
         for (std::size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(inside(all[i], l.safe)) << "element " << i;
         for (std::size_t i = 0; i < all.size(); ++i) {
             for (std::size_t j = i + 1; j < all.size(); ++j) {
-                if (i >= 7 || (i == 6 && j == 8)) continue;  // text and pictures; the meter by the button
                 EXPECT_FALSE(overlap(all[i], all[j])) << i << " and " << j;
             }
         }
@@ -113,6 +112,55 @@ TEST(ScreenLayout, InsetsThatLeaveNothingGiveAnEmptySafeAreaNotACrash) {
     EXPECT_FLOAT_EQ(engine.screenTraits().insetTop, 0);
     EXPECT_FLOAT_EQ(engine.screenTraits().pixelsPerDp, 1);
     EXPECT_FLOAT_EQ(engine.safeArea().w, 0);
+}
+
+// Every panel of the level screen, opened on each shape: its buttons lie inside the safe area
+// and apart, and its card (or banner) keeps the place it has in the safe area at the reference.
+TEST(ScreenLayout, PanelsStayWholeAndCentredInTheSafeArea) {
+    const char* panels[] = {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel"};
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Engine engine;
+        engine.setScreenSize(shape.screen);
+        engine.setScreenTraits(shape.traits);
+        LevelData level = test::authored(test::squareWithDiagonal());
+        buildLevelScene(engine, level);
+        engine.frame(1.0f / 60, {});
+        const Rect safe = engine.safeArea();
+        for (const char* name : panels) {
+            SCOPED_TRACE(name);
+            SceneObject* panel = engine.find(name, true);
+            ASSERT_NE(panel, nullptr);
+            panel->setActive(true);
+            if (std::string(name) == "LevelComplete") engine.find("nextButton", true)->setActive(true);
+            engine.frame(1.0f / 60, {});
+            std::vector<std::pair<std::string, Rect>> buttons;
+            auto walk = [&](SceneObject& o, auto& self) -> void {
+                if (!o.activeSelf()) return;
+                if (auto* b = o.get<Button>()) buttons.emplace_back(o.name(), b->screenRect());
+                for (SceneObject* c : o.children()) self(*c, self);
+            };
+            walk(*panel, walk);
+            EXPECT_FALSE(buttons.empty() && std::string(name) != "LevelFail");
+            for (auto& [n, r] : buttons) EXPECT_TRUE(inside(r, safe)) << n;
+            for (std::size_t i = 0; i < buttons.size(); ++i)
+                for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(overlap(buttons[i].second, buttons[j].second)) << buttons[i].first << " " << buttons[j].first;
+            // Centred cards keep their authored offset from the safe area's centre.
+            const float scale = std::min(shape.screen.x / 1080, shape.screen.y / 1920);
+            for (const auto& [child, offset] : {std::pair{"card", Vec2{0, -80}}, std::pair{"howto", Vec2{0, 200}}}) {
+                Vec2 authored = std::string(name) == "settingsPanel" ? Vec2{0, 80} : offset;
+                for (SceneObject* c : panel->children()) {
+                    if (c->name() != child) continue;
+                    Rect r = c->get<UiElement>()->screenRect();
+                    EXPECT_TRUE(inside(r, safe)) << child;
+                    EXPECT_NEAR((r.center().x - safe.center().x) / scale, authored.x, 0.5f) << child;
+                    EXPECT_NEAR((r.center().y - safe.center().y) / scale, authored.y, 0.5f) << child;
+                }
+            }
+            panel->setActive(false);
+        }
+    }
 }
 
 // The level scene's own layout, on a phone turned on its side and then back.

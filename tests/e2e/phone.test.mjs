@@ -210,6 +210,15 @@ describe("phone", () => {
     }
   });
 
+  async function pressAt(page, cdp, at) {
+    await touch(cdp, "touchStart", [at]);
+    await nextFrame(page);
+    await nextFrame(page);
+    await touch(cdp, "touchEnd", []);
+    await nextFrame(page);
+    await nextFrame(page);
+  }
+
   // A page of the given shape with the browser reporting these safe-area insets (CSS pixels).
   async function openShape(url, { width, height, scale, insets, reducedMotion = "no-preference" }) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: scale > 1, reducedMotion });
@@ -233,10 +242,10 @@ describe("phone", () => {
     { name: "tall-phone", width: 390, height: 844, scale: 3, insets: { top: 47, left: 0, bottom: 34, right: 0 } },
   ];
   for (const shape of shapes) {
-    test(`${shape.name}: every control inside the viewport and the safe area, none overlapping, large enough to touch`, async () => {
+    test(`${shape.name}: every control inside the viewport and the safe area, none overlapping, large enough to touch`, async (t) => {
       const server = await startServer(site);
       try {
-        const { context, page, errors, s } = await openShape(server.url, shape);
+        const { context, page, cdp, errors, s } = await openShape(server.url, shape);
         const { top, left, bottom, right } = shape.insets;
         assert.deepEqual(s.safeInsets.map(Math.round), [left, right, top, bottom], "the insets reach the game");
         const safe = { x0: left, y0: top, x1: shape.width - right, y1: shape.height - bottom };
@@ -263,6 +272,41 @@ describe("phone", () => {
         assert.equal(xs.length, 6, "the six top buttons");
         assert.ok(Math.min(...xs) - safe.x0 < 80 && safe.x1 - (Math.max(...xs) + 48) > -e && safe.x1 - Math.max(...xs) < 200,
                   `top buttons span the width: ${xs.map(Math.round)}`);
+        // Each panel, opened from its button: its controls inside the viewport and the insets and
+        // apart from each other and from the top band still showing around it.
+        for (const [opener, panel, closer] of [["settingsBtn", "settingsPanel", "settingsClose"],
+                                               ["levelsBtn", "levelSelect", "levelSelectClose"],
+                                               ["tutorialBtn", "howtoPanel", "tutorialBack"]]) {
+          const at = (x, name) => x.buttons.find((b) => b.name === name);
+          await pressAt(page, cdp, at(await snapshot(page), opener).center);
+          const open = await waitFor(page, (x) => x.active.includes(panel) && at(x, closer) !== undefined, `the ${panel}`, 5000);
+          const buttonNames = new Set(open.buttons.map((b) => b.name));
+          // The panel's own controls: not the top band it covers, not the advert overlay, and not
+          // the level cells, which scroll under the list's header and footer by design.
+          const band = new Set(["settingsBtn", "levelsBtn", "shopbutton", "restartBtn", "skiplevel", "hint", "tutorialBtn"]);
+          const panelControls = open.controls.filter((c) => buttonNames.has(c.name) && !band.has(c.name) &&
+                                                           !/banner|^ad|^level\d+$/i.test(c.name));
+          assert.ok(panelControls.some((c) => c.name === closer), `${panel} shows ${closer}`);
+          for (const c of panelControls) {
+            const [x, y, w, h] = c.rect;
+            assert.ok(x >= safe.x0 - e && y >= safe.y0 - e && x + w <= safe.x1 + e && y + h <= safe.y1 + e,
+                      `${panel}: ${c.name} ${JSON.stringify(c.rect)} inside ${JSON.stringify(safe)}`);
+          }
+          for (let i = 0; i < panelControls.length; i++)
+            for (let j = i + 1; j < panelControls.length; j++) {
+              const [a, b] = [panelControls[i].rect, panelControls[j].rect];
+              const apart = a[0] + a[2] <= b[0] + e || b[0] + b[2] <= a[0] + e || a[1] + a[3] <= b[1] + e || b[1] + b[3] <= a[1] + e;
+              assert.ok(apart, `${panel}: ${panelControls[i].name} and ${panelControls[j].name} overlap`);
+            }
+          const small = panelControls.filter((c) => c.rect[2] < 48 - e || c.rect[3] < 48 - e);
+          if (small.length) t.diagnostic(`${panel} controls under 48 CSS px: ${small.map((c) => `${c.name} ${c.rect[2].toFixed(0)}x${c.rect[3].toFixed(0)}`)}`);
+          if (out) {
+            for (let i = 0; i < 30; i++) await nextFrame(page);
+            await page.screenshot({ path: join(out, `phone-${shape.name}-${panel}.png`) });
+          }
+          await pressAt(page, cdp, at(open, closer).center);
+          await waitFor(page, (x) => !x.active.includes(panel), `the ${panel} closed`, 5000);
+        }
         // The figure lies on screen, clear of the controls.
         const pts = s.tubes.flatMap((t) => t.points);
         for (const [x, y] of pts) assert.ok(x > safe.x0 && x < safe.x1 && y > safe.y0 && y < safe.y1, `figure point ${x}, ${y} on screen`);
