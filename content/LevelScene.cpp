@@ -402,9 +402,14 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     // Header and footer come after the grid, so rows scrolled under them are covered.
     Image& header = ui.image(&panel, "header", "white", {0.5f, 1}, {0, -150}, {4000, 300}, {0.12f, 0.13f, 0.2f, 1}, true);
     ui.text(&header.object(), "title", "Choose a level", {0.5f, 0.5f}, {0, -20}, {800, 100}, 70);
-    Image& footer = ui.image(&panel, "footer", "white", {0.5f, 0}, {0, 100}, {4000, 200}, {0.12f, 0.13f, 0.2f, 1}, true);
-    Text& status = ui.text(&footer.object(), "status", "", {0.5f, 0.5f}, {0, 20}, {900, 80}, 50);
-    status.object().setActive(false);
+    ui.image(&panel, "footer", "white", {0.5f, 0}, {0, 100}, {4000, 200}, {0.12f, 0.13f, 0.2f, 1}, true);
+    // The note shown from a choice until its reload; it covers the whole screen and catches the
+    // pointer.
+    SceneObject& loading = ui.group(&canvas, "levelLoading");
+    ui.cover(&loading, "veil", {0.12f, 0.13f, 0.2f, 0.45f}, true);
+    Image& note = ui.image(&loading, "note", "bar", {0.5f, 0.5f}, {0, 0}, {820, 150}, {0.12f, 0.13f, 0.2f, 0.92f}, false);
+    Text& status = ui.text(&note.object(), "status", "", {0.5f, 0.5f}, {0, 0}, {780, 100}, 56);
+    loading.setActive(false);
     SceneObject* pp = &panel;
     Button& close = ui.button(&header.object(), "levelSelectClose", {0.5f, 0.5f}, {430, -20}, {120, 120}, "icon_close");
     close.addListener([pp] { pp->setActive(false); });
@@ -412,6 +417,7 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     sel.manager = &m;
     sel.grid = &grid;
     sel.viewport = &viewport;
+    sel.loading = &loading;
     sel.status = &status;
     sel.click = ui.click;
     panel.setActive(false);

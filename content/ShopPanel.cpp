@@ -1,7 +1,9 @@
 #include "content/ShopPanel.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "content/LevelScene.h"
 #include "cosmetics/BGButtonHandler.h"
@@ -55,6 +57,65 @@ public:
             if (labels[i]) labels[i]->color = on ? Color{1, 1, 1, 1} : kInk;
         }
     }
+};
+
+// Docks the sheet where it hides the least of the figure: at the bottom on the banner strip on an
+// upright screen, at the right edge, centred in the free height, on a landscape one. On screens
+// with few device-independent pixels per canvas unit the whole sheet grows, as far as the screen
+// allows, so its smallest control keeps the touch minimum.
+class ShopDock : public Behaviour {
+public:
+    static constexpr float kSheetWidth = 1050, kSheetHeight = 760;
+    static constexpr float kSmallestControl = 136;  // canvas units at scale 1
+    static constexpr float kMinTouchDp = 48;
+    static constexpr float kMargin = 40;
+    static constexpr float kTopBand = 380, kBanner = 160;
+    UiElement* sheet = nullptr;
+
+    void update() override {
+        Canvas* c = sheet ? sheet->canvas() : nullptr;
+        if (!c) return;
+        if (homes_.empty()) record();
+        const Rect r = c->rectInUnits();
+        const bool side = r.w > r.h;
+        const float ppd = std::max(0.01f, engine().screenTraits().pixelsPerDp);
+        const float dpPerUnit = std::max(1e-4f, c->scale() / ppd);
+        const float freeHeight = std::max(0.0f, r.h - kTopBand - kBanner - kMargin);
+        float k = std::max(1.0f, kMinTouchDp / (kSmallestControl * dpPerUnit));
+        k = std::min({k, std::max(1.0f, (r.w - 2 * kMargin) / kSheetWidth), std::max(1.0f, freeHeight / kSheetHeight)});
+        if (k != k_) {
+            k_ = k;
+            for (const Home& h : homes_) {
+                h.element->anchoredPosition = {h.position.x * k, h.position.y * k};
+                h.element->sizeDelta = {h.size.x * k, h.size.y * k};
+                if (h.text) h.text->fontSize = h.fontSize * k;
+            }
+        }
+        const Vec2 size{kSheetWidth * k, kSheetHeight * k};
+        sheet->pivot = side ? Vec2{1, 0} : Vec2{0.5f, 0};
+        sheet->anchorMin = sheet->anchorMax = side ? Vec2{1, 0} : Vec2{0.5f, 0};
+        const float y = side ? kBanner + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBanner + 10;
+        sheet->anchoredPosition = side ? Vec2{-kMargin, y} : Vec2{0, y};
+        sheet->sizeDelta = size;
+    }
+
+private:
+    struct Home {
+        UiElement* element;
+        Vec2 position, size;
+        Text* text;
+        float fontSize;
+    };
+    // Every rectangle inside the sheet as built, so a scale is always applied to the original.
+    void record() {
+        for (UiElement* u : sheet->object().getAllInChildren<UiElement>(true)) {
+            if (u == sheet) continue;
+            Text* t = dynamic_cast<Text*>(u);
+            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize : 0});
+        }
+    }
+    std::vector<Home> homes_;
+    float k_ = 1;
 };
 
 // Sparks a little lighter than their line, or a little darker for a line that is nearly white.
@@ -133,7 +194,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     ItemParts p;
     const ShopItemPlan& plan = shopItemPlan(i);
     Image& base = image(e, prefix + "Buttons" + std::to_string(i), &grid, "button", {1, 1, 1, 1}, true);
-    base.place({0.5f, 0.5f}, {-400.0f + 200.0f * static_cast<float>(i % 5), i < 5 ? 117.0f : -117.0f}, {188, 224});
+    base.place({0.5f, 0.5f}, {-400.0f + 200.0f * static_cast<float>(i % 5), i < 5 ? 105.0f : -105.0f}, {188, 200});
     p.root = &base.object();
     p.button = &buttonOn(base);
 
@@ -144,9 +205,9 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
 
     if (thumbnail) {
         Image& frame = image(e, "frame", p.root, "panel", {0.82f, 0.84f, 0.90f, 1});
-        frame.place({0.5f, 0.5f}, {0, 22}, {160, 152});
+        frame.place({0.5f, 0.5f}, {0, 24}, {150, 128});
         p.icon = &image(e, "Icon", p.root, "", {1, 1, 1, 1});
-        p.icon->place({0.5f, 0.5f}, {0, 22}, {152, 144});
+        p.icon->place({0.5f, 0.5f}, {0, 24}, {142, 120});
     } else {
         // a dark rim keeps a pale line visible on the light button
         Image& rim = image(e, "rim", p.root, "bar", {0.10f, 0.11f, 0.18f, 0.25f});
@@ -177,8 +238,12 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     if (i == 0) lockedLook.setActive(false);  // the first item is free
 
     if (plan.claim) {
-        p.claim = &pill(e, prefix + "claimbtn" + std::to_string(i), p.root, "Claim", kClaim, {0, -24}, {156, 54}, 30, true);
-        buttonOn(*p.claim->get<Image>());
+        // The whole cell claims while the item is locked, so the control is as large as the cell.
+        Image& area = image(e, prefix + "claimbtn" + std::to_string(i), p.root, "", {1, 1, 1, 0}, true);
+        area.stretch();
+        buttonOn(area);
+        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {156, 54}, 30, false);
+        p.claim = &area.object();
         p.claim->setActive(false);
     }
     p.selected = &badge(e, "SelectedText", p.root, "icon_check", kVideo, {1, 1}, {-30, -30}, 60);
@@ -186,10 +251,11 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     return p;
 }
 
-// The watch-video control of one item, under the grid; only the tapped item's is ever shown.
+// The watch-video control of one item, over the row above the grid (the level shows the tapped
+// item anyway); only the tapped item's is ever shown.
 SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
     Image& back = image(e, name, &page, "button", kVideo, true);
-    back.place({0.5f, 0}, {0, 66}, {800, 104});
+    back.place({0.5f, 1}, {0, -65}, {800, 136});
     buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
     icon.place({0, 0.5f}, {62, 0}, {62, 62});
@@ -205,14 +271,14 @@ SceneObject& page(Engine& e, const std::string& name, SceneObject& sheet) {
     SceneObject& o = e.create(name, &sheet);
     UiElement& r = o.add<UiElement>();
     r.stretch();
-    r.sizeDelta = {0, -220};
-    r.anchoredPosition = {0, -110};
+    r.sizeDelta = {0, -170};
+    r.anchoredPosition = {0, -85};
     return o;
 }
 
 SceneObject& grid(Engine& e, const std::string& name, SceneObject& parent, float top) {
     SceneObject& o = e.create(name, &parent);
-    o.add<UiElement>().place({0.5f, 1}, {0, -top - 235}, {1000, 470});
+    o.add<UiElement>().place({0.5f, 1}, {0, -top - 205}, {1000, 410});
     return o;
 }
 
@@ -222,7 +288,7 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
     std::vector<Material> materials = lineMaterials();
 
     Image& box = image(e, "preview", &linesPage, "panel", {0.91f, 0.92f, 0.97f, 1});
-    box.place({0.5f, 1}, {0, -85}, {980, 150});
+    box.place({0.5f, 1}, {0, -65}, {980, 120});
     Image& rim = image(e, "rim", &box.object(), "bar", {0.10f, 0.11f, 0.18f, 0.25f});
     rim.place({0.5f, 0.5f}, {0, 0}, {568, 54});
     Image& line = image(e, "renders", &box.object(), "bar", materials[0].color);
@@ -247,7 +313,7 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
         shop.particles.push_back(&fx);
     }
 
-    SceneObject& cells = grid(e, "skinGrid", linesPage, 170);
+    SceneObject& cells = grid(e, "skinGrid", linesPage, 140);
     for (int i = 0; i < kItems; ++i) {
         const Material& m = materials[static_cast<std::size_t>(i)];
         ItemParts p = itemButton(e, cells, "", i, false, m.color);
@@ -287,9 +353,9 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
     bgManager& shop = bgPage.add<bgManager>();
     shop.BlckImg = "black";
     Text& hint = text(e, "tryOn", &bgPage, "Tap a background to try it on the level", 34, kMuted);
-    hint.place({0.5f, 1}, {0, -50}, {960, 60});
+    hint.place({0.5f, 1}, {0, -65}, {960, 60});
 
-    SceneObject& cells = grid(e, "bgGrid", bgPage, 110);
+    SceneObject& cells = grid(e, "bgGrid", bgPage, 140);
     for (int i = 0; i < kItems; ++i) {
         ItemParts p = itemButton(e, cells, "BG", i, true, {1, 1, 1, 1});
         BGButtonHandler& h = p.root->add<BGButtonHandler>();
@@ -326,7 +392,7 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
 Button& tab(Engine& e, SceneObject& sheet, ShopTabs& tabs, int index, const std::string& name, const std::string& label,
             float x) {
     Image& back = image(e, name, &sheet, "bar", {0.90f, 0.91f, 0.95f, 1}, true);
-    back.place({0.5f, 1}, {x, -168}, {470, 92});
+    back.place({0.5f, 1}, {x, -86}, {420, 136});
     Text& t = text(e, "label", &back.object(), label, 38, kInk);
     t.stretch();
     tabs.tabs[index] = &back;
@@ -359,22 +425,21 @@ ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
     parts.panel = &panel;
 
     Image& sheet = image(e, "sheet", &panel, "panel", {0.97f, 0.97f, 1.0f, 1}, true);
-    // Above the banner strip, the reference width whatever the screen's shape.
-    sheet.place({0.5f, 0}, {0, 170}, {1050, 1010});
+    sheet.place({0.5f, 0}, {0, ShopDock::kBanner + 10}, {ShopDock::kSheetWidth, ShopDock::kSheetHeight});
     sheet.pivot = {0.5f, 0};
+    panel.add<ShopDock>().sheet = &sheet;
 
-    Text& title = text(e, "title", &sheet.object(), "Shop", 60, kInk);
-    title.place({0.5f, 1}, {0, -64}, {500, 80});
+    // One row of tabs and the close button: the tabs name the shop, so the sheet needs no title.
     Image& close = image(e, "closeShop", &sheet.object(), "circle", {0.90f, 0.91f, 0.95f, 1}, true);
-    close.place({1, 1}, {-74, -64}, {92, 92});
+    close.place({1, 1}, {-90, -86}, {136, 136});
     Image& cross = image(e, "icon", &close.object(), "icon_close", kInk);
     cross.stretch();
-    cross.sizeDelta = {-40, -40};
+    cross.sizeDelta = {-60, -60};
     buttonOn(close).addListener([&panel] { panel.setActive(false); });
 
     ShopTabs& tabs = panel.add<ShopTabs>();
-    Button& linesTab = tab(e, sheet.object(), tabs, 0, "linesTab", "Lines", -244);
-    Button& bgTab = tab(e, sheet.object(), tabs, 1, "bgTab", "Backgrounds", 244);
+    Button& linesTab = tab(e, sheet.object(), tabs, 0, "linesTab", "Lines", -300);
+    Button& bgTab = tab(e, sheet.object(), tabs, 1, "bgTab", "Backgrounds", 140);
     linesTab.addListener([&tabs] { tabs.show(0); });
     bgTab.addListener([&tabs] { tabs.show(1); });
 

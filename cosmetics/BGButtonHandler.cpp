@@ -9,15 +9,15 @@
 namespace qs {
 
 namespace {
-// The level screen's background image takes imgsforBG[index]; an index with no picture is
-// skipped with a log line.
+// The level screen shows imgsforBG[index] with its artwork and text colour; an index with no
+// picture is skipped with a log line.
 void showOnLevel(LevelManager& lm, int index, Engine& engine) {
     if (!lm.bgImage)
         engine.log("BGButtonHandler: the level screen has no background image");
     else if (!shop::inRange(lm.imgsforBG, index))
         engine.log("BGButtonHandler: no background picture " + std::to_string(index));
     else
-        lm.bgImage->sprite = lm.imgsforBG[static_cast<std::size_t>(index)];
+        lm.showBackground(index);
 }
 }  // namespace
 

@@ -249,9 +249,13 @@ void LevelManager::changelineColor() {
 
 void LevelManager::changeBG() {
     const int bg = background();
-    if (bgImage && bg < static_cast<int>(imgsforBG.size())) bgImage->sprite = imgsforBG[static_cast<std::size_t>(bg)];
-    applyArtwork(bg);
+    showBackground(bg);
     if (bg == kSnowBackground) activate(snow, true);
+}
+
+void LevelManager::showBackground(int bg) {
+    if (bgImage && bg >= 0 && bg < static_cast<int>(imgsforBG.size())) bgImage->sprite = imgsforBG[static_cast<std::size_t>(bg)];
+    applyArtwork(bg);
 }
 
 // ------------------------------------------------------------------ outcome flow
@@ -383,7 +387,8 @@ void LevelManager::completeDelay() {
 }
 
 void LevelManager::RestartLevel() {
-    if (reloadPending_) return;
+    // While a chosen level waits, its own reload is the only one.
+    if (reloadPending_ || selectionPending_) return;
     reloadPending_ = true;
     // The wait outlives nothing: once this scene is gone the reload is dropped.
     Weak<LevelManager> self = weak<LevelManager>();
@@ -438,11 +443,21 @@ void LevelManager::HintBtnNoAd() {
 }
 
 void LevelManager::levelSelection(int Number) {
+    // One choice per scene, and none once another reload is on its way.
+    if (selectionPending_ || reloadPending_ || once) return;
+    selectionPending_ = true;
+    once = true;
+    // A win waiting for its timed store is stored now, so the store cannot overwrite the choice.
+    storeWin();
     setLevelNum(Number);
+    if (LevelNo) LevelNo->text = "Level " + std::to_string(static_cast<std::int64_t>(Number) + 1);
     invoke(&LevelManager::delay, kSelectionDelay);
 }
 
-void LevelManager::delay() { RestartLevel(); }
+void LevelManager::delay() {
+    selectionPending_ = false;
+    RestartLevel();
+}
 
 void LevelManager::shopBtnLevel() {
     isLineunlock = false;
@@ -455,8 +470,7 @@ void LevelManager::TutorialBtn() { activate(_selectedLevel, false); }
 void LevelManager::TutorialBtnBack() {
     // On the tutorial level the copy stays hidden: it would be a second live figure.
     if (!(tutorialLevel && tutorialLevel->activeSelf())) activate(_selectedLevel, true);
-    const int bg = background();
-    if (bgImage && bg < static_cast<int>(imgsforBG.size())) bgImage->sprite = imgsforBG[static_cast<std::size_t>(bg)];
+    showBackground(background());
 }
 
 void LevelManager::soundOn() { engine().audio().volume = 1; }

@@ -146,11 +146,16 @@ public:
     // --- theme: apply the stored line skin / background to the running screen ---
     void changelineColor();
     void changeBG();
+    // Shows background `bg` on the level, stored or only previewed, with the artwork and text
+    // colour that go with it.
+    void showBackground(int bg);
 
     // The index into Levels chosen at set-up, -1 before.
     int selectedIndex() const { return selectedIndex_; }
     // True while a reload has been asked for and not yet started.
     bool reloadPending() const { return reloadPending_; }
+    // True from a level choice until its reload starts.
+    bool selectionPending() const { return selectionPending_; }
 
 private:
     void setUp();
@@ -168,6 +173,7 @@ private:
     bool winStored_ = false;      // the level after the win is stored
     int wonLevel_ = 0;            // the stored level at the win
     bool reloadPending_ = false;  // one reload per scene
+    bool selectionPending_ = false;  // a chosen level waits for its reload
     int fillRoutine_ = 0;
     bool badSkinLogged_ = false;
     bool badBackgroundLogged_ = false;

@@ -25,7 +25,6 @@ int LevelSelection::cellCount(int figures, int highest, int lockedAhead) {
 void LevelSelection::onEnable() {
     chosen_ = -1;
     dragging_ = false;
-    if (status) status->object().setActive(false);
     build();
 }
 
@@ -90,12 +89,18 @@ void LevelSelection::setScroll(float s) {
 void LevelSelection::pick(int level) {
     // A press that scrolled the grid is no choice, and one choice is enough.
     if (dragged_ >= kDragSlop || chosen_ >= 0 || !manager) return;
+    manager->levelSelection(level);
+    // Refused when another reload is already on its way; that reload is what the player sees.
+    if (!manager->selectionPending()) return;
     chosen_ = level;
     if (status) {
         status->text = "Loading Level " + std::to_string(static_cast<long long>(level) + 1) + "...";
         status->object().setActive(true);
     }
-    manager->levelSelection(level);
+    // The grid closes at once; the note covers the screen until the reload, so nothing tapped
+    // in the wait reaches the board or the buttons.
+    if (loading) loading->setActive(true);
+    object().setActive(false);
 }
 
 void LevelSelection::update() {

@@ -18,7 +18,8 @@ public:
     LevelManager* manager = nullptr;
     UiElement* grid = nullptr;     // holds the cells; scrolled vertically
     UiElement* viewport = nullptr;  // the visible part of the grid
-    Text* status = nullptr;        // "Loading Level N..." after a choice
+    SceneObject* loading = nullptr;  // shown over the screen from a choice to its reload
+    Text* status = nullptr;          // "Loading Level N..." after a choice
     AudioSource* click = nullptr;
     int columns = 4;
     float cell = 200, gap = 36;  // canvas units

@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "backends/headless/HeadlessBackend.h"
+#include "flow/LevelManager.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/splines.h"
@@ -68,9 +69,15 @@ TEST(ShopInTheGame, TapsShowOnTheLevelBehindThePanel) {
     EXPECT_EQ(p.tubeMaterials(), five);
 
     p.tap("bgTab");
+    LevelManager& lm = *LevelManager::instance.get();
+    ASSERT_EQ(lm.LevelNo->color, lm.lightText);
     p.tap("BGButtons4");  // locked: shown on the level at once, not stored
     EXPECT_EQ(p.levelBackground(), "bg4");
     EXPECT_FALSE(p.prefs().hasKey("bgSkin"));
+    // The header follows the background shown, previewed or not: dark text and the light-set
+    // artwork on the light sky.
+    for (Text* t : lm.themedTexts) EXPECT_EQ(t->color, lm.darkText) << t->object().name();
+    EXPECT_EQ(lm.mentavobar->sprite, "meter_light");
     p.tap("closeShop");
     EXPECT_FALSE(p.shown("shopPanel"));
     EXPECT_EQ(p.levelBackground(), "bg4");  // until the next set-up or background change

@@ -98,12 +98,37 @@ TEST_F(Flow, LevelGridOffersReachedLevelsMarksTheCurrentAndLocksTheRest) {
     }
     const int before = loads;
     tap("level6");  // stored 5
+    backend.step();
     EXPECT_EQ(stored(), 5);
-    tap("level2");  // a second choice while the first is loading changes nothing
+    // The grid closes at once and the screen says what is loading.
+    EXPECT_FALSE(active("levelSelect"));
+    EXPECT_TRUE(active("levelLoading"));
+    EXPECT_EQ(engine.find("status")->get<Text>()->text, "Loading Level 6...");
+    EXPECT_EQ(m().LevelNo->text, "Level 6");
+    // Taps in the wait land on the note: no grid, no restart, no second choice.
+    for (const char* button : {"levelsBtn", "restartBtn", "skiplevel"}) {
+        tap(button);
+        backend.step();
+    }
+    EXPECT_FALSE(active("levelSelect"));
+    m().levelSelection(1);
+    m().RestartLevel();
     EXPECT_EQ(stored(), 5);
     backend.runFor(3.6);
     EXPECT_EQ(loads, before + 1);
     EXPECT_EQ(m().LevelNo->text, "Level 6");
+    backend.runFor(3.6);
+    EXPECT_EQ(loads, before + 1);
+}
+
+TEST_F(Flow, LevelChosenRightAfterAWinIsNotOverwrittenByTheWinsStore) {
+    load(3);
+    m().levelcomplete();
+    m().levelSelection(1);  // before the win's timed store
+    EXPECT_EQ(stored(), 1);
+    EXPECT_GE(engine.prefs().getInt("highestLevel", 0), 4);  // the win still counts as reached
+    backend.runFor(2);
+    EXPECT_EQ(stored(), 1);
 }
 
 TEST_F(Flow, EveryButtonShadesWhileHeldAndClicks) {
