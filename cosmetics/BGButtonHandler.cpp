@@ -1,7 +1,6 @@
 #include "cosmetics/BGButtonHandler.h"
 
-#include "ads/RewardedAdsController.h"
-#include "cosmetics/ShopSupport.h"
+#include "cosmetics/ShopButtonSteps.h"
 #include "cosmetics/bgManager.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
@@ -22,107 +21,46 @@ void showOnLevel(LevelManager& lm, int index, Engine& engine) {
 }
 }  // namespace
 
-bool BGButtonHandler::SkinStatus() const {
-    return PrefKeys::isStatusSet(engine().prefs().getInt(PrefKeys::BgSkinUnlocked(Index), PrefKeys::StatusDefault));
-}
+bool BGButtonHandler::SkinStatus() const { return shop::flagSet(engine(), PrefKeys::BgSkinUnlocked(Index)); }
 
-void BGButtonHandler::setSkinStatus(bool) { engine().prefs().setInt(PrefKeys::BgSkinUnlocked(Index), PrefKeys::StatusSet); }
+void BGButtonHandler::setSkinStatus(bool) { shop::setFlag(engine(), PrefKeys::BgSkinUnlocked(Index)); }
 
-bool BGButtonHandler::claimstatus() const {
-    return PrefKeys::isStatusSet(engine().prefs().getInt(PrefKeys::ClaimStatus(Index), PrefKeys::StatusDefault));
-}
+bool BGButtonHandler::claimstatus() const { return shop::flagSet(engine(), PrefKeys::ClaimStatus(Index)); }
 
-void BGButtonHandler::setClaimstatus(bool) { engine().prefs().setInt(PrefKeys::ClaimStatus(Index), PrefKeys::StatusSet); }
+void BGButtonHandler::setClaimstatus(bool) { shop::setFlag(engine(), PrefKeys::ClaimStatus(Index)); }
 
 void BGButtonHandler::awake() { Index = shop::siblingIndex(object()); }
 
-void BGButtonHandler::onEnable() {
-    if (Icon && Manager)
-        if (const std::string* sprite = Manager->GetSkinSprite(Index)) Icon->sprite = *sprite;
-    StatusChecker();
-    if (BallNameText) BallNameText->text = BallName;
-}
+void BGButtonHandler::onEnable() { shop::showFace(*this); }
 
-void BGButtonHandler::StatusChecker() {
-    if (!SkinStatus()) return;
-    shop::show(SelectedText, bgManager::bgSkin(engine().prefs()) == Index);
-    shop::show(UnlockedParent, true);
-    shop::show(AdIcon, false);
-}
+void BGButtonHandler::StatusChecker() { shop::showStatus(*this, bgManager::bgSkin(engine().prefs())); }
 
-void BGButtonHandler::Selected(bool value) {
-    shop::show(SelectedText, value);
-    shop::show(UnlockedParent, value);
-}
+void BGButtonHandler::Selected(bool value) { shop::markSelected(*this, value); }
 
+// Locked or not, the tapped background shows on the level at once; selecting an unlocked one
+// re-applies the level's background.
 void BGButtonHandler::OnnewClick() {
-    engine().log("Tapping");
-    if (!Manager) {
-        engine().log("BGButtonHandler: background button " + std::to_string(Index) + " has no shop");
-        return;
-    }
-    Manager->ApplySkinToRef(Index, SkinStatus());
-    for (SceneObject* o : Manager->watchvideoButtons) shop::show(o, false);
-    LevelManager* lm = LevelManager::instance.get();
-    // Locked or not, the tapped background shows on the level at once.
-    if (lm)
-        showOnLevel(*lm, Index, engine());
-    else
-        engine().log("BGButtonHandler: no level screen to show the background on");
-    bool unlocked = SkinStatus();
-    Manager->BtnClicked(this);
-    if (unlocked) {
-        Selected(true);
-        if (lm) lm->changeBG();
-    } else {
-        shop::show(watchvideoBtn, true);
-    }
+    LevelManager* lm = nullptr;
+    shop::tap(
+        *this, "BGButtonHandler: background button ",
+        [this, &lm] {
+            lm = LevelManager::instance.get();
+            if (lm)
+                showOnLevel(*lm, Index, engine());
+            else
+                engine().log("BGButtonHandler: no level screen to show the background on");
+        },
+        [&lm] {
+            if (lm) lm->changeBG();
+        });
 }
 
-void BGButtonHandler::watchvideotoUnlock() {
-    RewardedAdsController* ads = RewardedAdsController::Instance.get();
-    if (!ads) {
-        engine().log("BGButtonHandler: no rewarded adverts");
-        return;
-    }
-    // The facade keeps the callback after this shop is gone; it holds this button weakly.
-    ads->ShowRewardedAd(
-        *this,
-        [](BGButtonHandler& b, bool granted) {
-            if (!granted) return;
-            b.setSkinStatus(true);
-            b.StatusChecker();
-            b.OnnewClick();
-            shop::show(b.watchvideoBtn, false);
-        },
-        kPlacement);
-}
+void BGButtonHandler::watchvideotoUnlock() { shop::watchVideoToUnlock(*this, "BGButtonHandler", kPlacement); }
 
-void BGButtonHandler::OnADwatch() {
-    RewardedAdsController* ads = RewardedAdsController::Instance.get();
-    if (!ads) {
-        engine().log("BGButtonHandler: no rewarded adverts");
-        return;
-    }
-    ads->ShowRewardedAd(
-        *this,
-        [](BGButtonHandler& b, bool) {
-            b.setSkinStatus(true);
-            b.setClaimstatus(true);
-            shop::show(b.claimbtn, false);
-            b.StatusChecker();
-            shop::show(b.claimbtn, false);
-            b.OnnewClick();
-        },
-        kPlacement);
-}
+void BGButtonHandler::OnADwatch() { shop::watchVideoToClaim(*this, "BGButtonHandler", kPlacement); }
 
 void BGButtonHandler::claimbtnOn() { shop::show(claimbtn, true); }
 
-void BGButtonHandler::unlockafterlevel() {
-    setSkinStatus(true);
-    StatusChecker();
-    shop::show(watchvideoBtn, false);
-}
+void BGButtonHandler::unlockafterlevel() { shop::unlockAfterLevel(*this); }
 
 }  // namespace qs

@@ -1,7 +1,6 @@
 #include "cosmetics/ButtonHandler.h"
 
-#include "ads/RewardedAdsController.h"
-#include "cosmetics/ShopSupport.h"
+#include "cosmetics/ShopButtonSteps.h"
 #include "cosmetics/skinManager.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
@@ -9,105 +8,41 @@
 
 namespace qs {
 
-bool ButtonHandler::SkinStatus() const {
-    return PrefKeys::isStatusSet(engine().prefs().getInt(PrefKeys::SkinUnlocked(Index), PrefKeys::StatusDefault));
-}
+bool ButtonHandler::SkinStatus() const { return shop::flagSet(engine(), PrefKeys::SkinUnlocked(Index)); }
 
-void ButtonHandler::setSkinStatus(bool) { engine().prefs().setInt(PrefKeys::SkinUnlocked(Index), PrefKeys::StatusSet); }
+void ButtonHandler::setSkinStatus(bool) { shop::setFlag(engine(), PrefKeys::SkinUnlocked(Index)); }
 
-bool ButtonHandler::claimstatus() const {
-    return PrefKeys::isStatusSet(engine().prefs().getInt(PrefKeys::ClaimStatus(Index), PrefKeys::StatusDefault));
-}
+bool ButtonHandler::claimstatus() const { return shop::flagSet(engine(), PrefKeys::ClaimStatus(Index)); }
 
-void ButtonHandler::setClaimstatus(bool) { engine().prefs().setInt(PrefKeys::ClaimStatus(Index), PrefKeys::StatusSet); }
+void ButtonHandler::setClaimstatus(bool) { shop::setFlag(engine(), PrefKeys::ClaimStatus(Index)); }
 
 void ButtonHandler::awake() { Index = shop::siblingIndex(object()); }
 
-void ButtonHandler::onEnable() {
-    if (Icon && Manager)
-        if (const std::string* sprite = Manager->GetSkinSprite(Index)) Icon->sprite = *sprite;
-    StatusChecker();
-    if (BallNameText) BallNameText->text = BallName;
-}
+void ButtonHandler::onEnable() { shop::showFace(*this); }
 
-void ButtonHandler::StatusChecker() {
-    if (!SkinStatus()) return;
-    shop::show(SelectedText, skinManager::characterSkin(engine().prefs()) == Index);
-    shop::show(UnlockedParent, true);
-    shop::show(AdIcon, false);
-}
+void ButtonHandler::StatusChecker() { shop::showStatus(*this, skinManager::characterSkin(engine().prefs())); }
 
-void ButtonHandler::Selected(bool value) {
-    shop::show(SelectedText, value);
-    shop::show(UnlockedParent, value);
-}
+void ButtonHandler::Selected(bool value) { shop::markSelected(*this, value); }
 
+// Selecting an unlocked skin recolours the level's line.
 void ButtonHandler::OnnewClick() {
-    engine().log("Tapping");
-    if (!Manager) {
-        engine().log("ButtonHandler: skin button " + std::to_string(Index) + " has no shop");
-        return;
-    }
-    Manager->ApplySkinToRef(Index, SkinStatus());
-    for (SceneObject* o : Manager->watchvideoButtons) shop::show(o, false);
-    bool unlocked = SkinStatus();
-    Manager->BtnClicked(this);
-    if (unlocked) {
-        Selected(true);
-        Manager->BtnActivation(false);
-        if (LevelManager* lm = LevelManager::instance.get())
-            lm->changelineColor();
-        else
-            engine().log("ButtonHandler: no level screen to recolour");
-    } else {
-        shop::show(watchvideoBtn, true);
-    }
+    shop::tap(
+        *this, "ButtonHandler: skin button ", [] {},
+        [this] {
+            Manager->BtnActivation(false);
+            if (LevelManager* lm = LevelManager::instance.get())
+                lm->changelineColor();
+            else
+                engine().log("ButtonHandler: no level screen to recolour");
+        });
 }
 
-void ButtonHandler::watchvideotoUnlock() {
-    RewardedAdsController* ads = RewardedAdsController::Instance.get();
-    if (!ads) {
-        engine().log("ButtonHandler: no rewarded adverts");
-        return;
-    }
-    // The facade keeps the callback after this shop is gone; it holds this button weakly.
-    ads->ShowRewardedAd(
-        *this,
-        [](ButtonHandler& b, bool granted) {
-            if (!granted) return;
-            b.setSkinStatus(true);
-            b.StatusChecker();
-            b.OnnewClick();
-            shop::show(b.watchvideoBtn, false);
-        },
-        kVideoPlacement);
-}
+void ButtonHandler::watchvideotoUnlock() { shop::watchVideoToUnlock(*this, "ButtonHandler", kVideoPlacement); }
 
-void ButtonHandler::OnADwatch() {
-    RewardedAdsController* ads = RewardedAdsController::Instance.get();
-    if (!ads) {
-        engine().log("ButtonHandler: no rewarded adverts");
-        return;
-    }
-    ads->ShowRewardedAd(
-        *this,
-        [](ButtonHandler& b, bool) {
-            b.setSkinStatus(true);
-            b.setClaimstatus(true);
-            shop::show(b.claimbtn, false);
-            b.StatusChecker();
-            shop::show(b.claimbtn, false);
-            b.OnnewClick();
-        },
-        kClaimPlacement);
-}
+void ButtonHandler::OnADwatch() { shop::watchVideoToClaim(*this, "ButtonHandler", kClaimPlacement); }
 
 void ButtonHandler::claimbtnOn() { shop::show(claimbtn, true); }
 
-void ButtonHandler::unlockafterlevel() {
-    setSkinStatus(true);
-    StatusChecker();
-    shop::show(watchvideoBtn, false);
-}
+void ButtonHandler::unlockafterlevel() { shop::unlockAfterLevel(*this); }
 
 }  // namespace qs

@@ -1,7 +1,7 @@
 #include "cosmetics/skinManager.h"
 
 #include "cosmetics/ButtonHandler.h"
-#include "cosmetics/ShopSupport.h"
+#include "cosmetics/ShopManagerSteps.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
 
@@ -14,28 +14,19 @@ int skinManager::characterSkin(const Prefs& prefs) {
 void skinManager::setCharacterSkin(Prefs& prefs, int value) { prefs.setInt(PrefKeys::SelectedSkin, value); }
 
 ButtonHandler* skinManager::button(int index, const char* what) {
-    if (shop::inRange(Buttons, index) && Buttons[static_cast<std::size_t>(index)])
-        return Buttons[static_cast<std::size_t>(index)];
-    engine().log(std::string("skinManager.") + what + ": no skin button " + std::to_string(index));
-    return nullptr;
+    return shop::buttonAt(Buttons, index, engine(), "skinManager", what, "skin");
 }
 
 void skinManager::onEnable() { activeRender(characterSkin(engine().prefs())); }
 
 void skinManager::start() {
     Prefs& prefs = engine().prefs();
-    int selected = characterSkin(prefs);
-    if (prefs.getInt(PrefKeys::FirstTime, PrefKeys::FirstTimeDefault) == 0) {
-        if (ButtonHandler* first = button(0, "start")) first->setSkinStatus(true);
-        if (ButtonHandler* b = button(selected, "start")) b->Selected(true);
-        prefs.setInt(PrefKeys::FirstTime, 1);
-    }
+    shop::firstRun(prefs, PrefKeys::FirstTime, PrefKeys::FirstTimeDefault, characterSkin(prefs),
+                   [this](int i) { return button(i, "start"); });
 }
 
 const std::string* skinManager::GetSkinSprite(int index) {
-    if (shop::inRange(SkinImages, index)) return &SkinImages[static_cast<std::size_t>(index)];
-    engine().log("skinManager.GetSkinSprite: no icon for skin " + std::to_string(index));
-    return nullptr;
+    return shop::iconAt(SkinImages, index, engine(), "skinManager", "skin");
 }
 
 void skinManager::ApplySkinToRef(int index, bool IsOnAd) {
@@ -44,6 +35,7 @@ void skinManager::ApplySkinToRef(int index, bool IsOnAd) {
     if (IsOnAd) setCharacterSkin(engine().prefs(), index);
 }
 
+// The preview: the line takes the skin's material and only the skin's particle sample shows.
 void skinManager::activeRender(int index) {
     engine().log(std::to_string(index) + "adasdasd");
     if (renders) {
@@ -63,33 +55,13 @@ void skinManager::activeRender(int index) {
         engine().log("skinManager.activeRender: no particle sample for skin " + std::to_string(index));
 }
 
-void skinManager::BtnClicked(ButtonHandler* handler) {
-    CurrentBtn = handler;
-    for (ButtonHandler* b : Buttons) {
-        if (!b) continue;
-        b->StatusChecker();
-        b->Selected(false);
-    }
-}
+void skinManager::BtnClicked(ButtonHandler* handler) { shop::noteTapped(CurrentBtn, handler, Buttons); }
 
-void skinManager::AdBtn() {
-    if (!CurrentBtn) {
-        engine().log("skinManager.AdBtn: no skin tapped yet");
-        return;
-    }
-    CurrentBtn->setSkinStatus(true);
-    CurrentBtn->StatusChecker();
-    CurrentBtn->OnnewClick();
-}
+void skinManager::AdBtn() { shop::unlockTapped(CurrentBtn, engine(), "skinManager.AdBtn: no skin tapped yet"); }
 
-void skinManager::closeBtns() {
-    for (SceneObject* o : watchvideoButtons) shop::show(o, false);
-}
+void skinManager::closeBtns() { shop::hideAll(watchvideoButtons); }
 
-void skinManager::offAllselection() {
-    for (ButtonHandler* b : Buttons)
-        if (b) b->Selected(false);
-}
+void skinManager::offAllselection() { shop::deselectAll(Buttons); }
 
 void skinManager::ifrewardskiped(int index) {
     if (ButtonHandler* b = button(index, "ifrewardskiped")) b->setClaimstatus(true);
@@ -101,36 +73,12 @@ void skinManager::CarBuyBtn(int index) {
 
 void skinManager::BtnActivation(bool) {}
 
-void skinManager::UnlockSpider() {
-    if (ButtonHandler* b = button(4, "UnlockSpider")) {
-        b->setSkinStatus(true);
-        b->StatusChecker();
-    }
-}
+void skinManager::UnlockSpider() { shop::unlock(button(4, "UnlockSpider")); }
 
-void skinManager::UnlockBatman() {
-    if (ButtonHandler* b = button(9, "UnlockBatman")) {
-        b->setSkinStatus(true);
-        b->StatusChecker();
-    }
-}
+void skinManager::UnlockBatman() { shop::unlock(button(9, "UnlockBatman")); }
 
 void skinManager::randomUnlocked() {
-    // The draw covers 1 to 9, so the "all unlocked" test covers exactly those: with skin 0
-    // locked and 1 to 9 unlocked, testing 0 as well would draw for ever.
-    for (int i = 1; i <= 9; ++i)
-        if (!button(i, "randomUnlocked")) return;
-    bool anyLocked = false;
-    for (int i = 1; i <= 9; ++i) anyLocked = anyLocked || !Buttons[static_cast<std::size_t>(i)]->SkinStatus();
-    if (!anyLocked) return;
-    for (;;) {
-        ButtonHandler* b = Buttons[static_cast<std::size_t>(engine().random().range(1, 10))];
-        if (b->SkinStatus()) continue;
-        b->setSkinStatus(true);
-        b->StatusChecker();
-        b->OnnewClick();
-        return;
-    }
+    shop::unlockRandom(Buttons, engine(), [this](int i) { return button(i, "randomUnlocked"); });
 }
 
 }  // namespace qs
