@@ -42,7 +42,9 @@ check() {  # name, file holding the lines printed
 if [[ "$exe" != "-" ]]; then
   if command -v xvfb-run >/dev/null && command -v xauth >/dev/null; then
     # The frame-cost summary at the end of a scripted run is the run's own report, not the start's.
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --data "$data/desktop" --frames 120 2>&1 |
+    # Under the sanitizer build the leak report at exit is the desktop smoke test's business
+    # (it knows the system libraries' own leaks); here only the start's own lines count.
+    ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --data "$data/desktop" --frames 120 2>&1 |
       grep -v '^per frame over' >"$data/desktop.txt" || true
     check desktop "$data/desktop.txt"
   else
