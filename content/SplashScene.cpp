@@ -5,6 +5,7 @@
 
 #include "content/LevelScene.h"
 #include "flow/hintforSplash.h"
+#include "flow/tillend.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
@@ -115,9 +116,11 @@ SplashSceneParts buildSplashScene(Engine& engine, const SplashSceneOptions& opti
     loading.multiplaxer = options.rate;
     parts.loading = &loading;
 
-    // Objects that must live for the whole run go under this root.
+    // Objects that must live for the whole run go under this root; should the splash ever be
+    // loaded again, its second copy of the root removes itself.
     SceneObject& keep = engine.create("PersistentRoot");
     engine.makePersistent(keep);
+    keep.add<tillend>();
     parts.persistentRoot = &keep;
     return parts;
 }

@@ -69,5 +69,16 @@ TEST_F(SplashFixture, StarIsTracedWhileTheBarFillsThenTheLevelLoads) {
     EXPECT_TRUE(root);    // its persistent root is not
 }
 
+TEST_F(SplashFixture, ASecondSplashKeepsOnePersistentRoot) {
+    Weak<SceneObject> first = parts.persistentRoot->weak();
+    backend.step();                       // the first copy has started
+    engine.loadScene(kSplashSceneIndex);  // outside a frame: built at once
+    Weak<SceneObject> second = parts.persistentRoot->weak();
+    ASSERT_NE(first.get(), second.get());
+    backend.step();  // the copies start: the later one removes itself
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+}
+
 }  // namespace
 }  // namespace qs
