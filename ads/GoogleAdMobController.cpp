@@ -130,6 +130,36 @@ void GoogleAdMobController::release(const std::shared_ptr<DirectFullScreenAd>& a
     ad->destroy();
 }
 
+void GoogleAdMobController::wireFullScreen(const std::shared_ptr<DirectFullScreenAd>& ad, const std::string& kind,
+                                           Format format, const std::string& unit,
+                                           void (GoogleAdMobController::*reload)()) {
+    Weak<GoogleAdMobController> self = weak<GoogleAdMobController>();
+    std::weak_ptr<DirectFullScreenAd> held = ad;
+    ad->onOpened = [] {};
+    ad->onClosed = [self, held, reload] {
+        GoogleAdMobController* c = self.get();
+        if (!c) return;
+        if (std::shared_ptr<DirectFullScreenAd> shown = held.lock(); shown && shown == c->onScreen_) {
+            c->onScreen_.reset();
+            if (c->releaseOnClose_) shown->destroy();
+            c->releaseOnClose_ = false;
+        }
+        (c->*reload)();
+    };
+    ad->onImpression = [] {};
+    ad->onClicked = [] {};
+    ad->onFailedToShow = [self, held, kind, reload](const DirectAdError& e) {
+        GoogleAdMobController* c = self.get();
+        if (!c) return;
+        if (c->onScreen_ == held.lock()) c->onScreen_.reset();
+        c->PrintStatus(kind + " ad failed to show with error: " + e.message);
+        (c->*reload)();
+    };
+    ad->onPaid = [self, format, unit](const DirectAdValue& v) {
+        if (GoogleAdMobController* c = self.get()) c->revenue(v, format, unit);
+    };
+}
+
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
     DestroyInterstitialAd();
     DirectAds* s = sdk();
@@ -149,31 +179,8 @@ void GoogleAdMobController::RequestAndLoadInterstitialAd() {
         if (!ad) return;
         me->release(me->interstitialAd);
         me->interstitialAd = ad;
-        std::weak_ptr<DirectFullScreenAd> held = ad;
-        ad->onOpened = [] {};
-        ad->onClosed = [self, held] {
-            GoogleAdMobController* c = self.get();
-            if (!c) return;
-            if (std::shared_ptr<DirectFullScreenAd> shown = held.lock(); shown && shown == c->onScreen_) {
-                c->onScreen_.reset();
-                if (c->releaseOnClose_) shown->destroy();
-                c->releaseOnClose_ = false;
-            }
-            c->RequestAndLoadInterstitialAd();
-        };
-        ad->onImpression = [] {};
-        ad->onClicked = [] {};
-        ad->onFailedToShow = [self, held](const DirectAdError& e) {
-            GoogleAdMobController* c = self.get();
-            if (!c) return;
-            if (c->onScreen_ == held.lock()) c->onScreen_.reset();
-            c->PrintStatus("Interstitial ad failed to show with error: " + e.message);
-            c->RequestAndLoadInterstitialAd();
-        };
-        std::string unit = me->interstitialID;
-        ad->onPaid = [self, unit](const DirectAdValue& v) {
-            if (GoogleAdMobController* c = self.get()) c->revenue(v, Format::Interstitial, unit);
-        };
+        me->wireFullScreen(ad, "Interstitial", Format::Interstitial, me->interstitialID,
+                           &GoogleAdMobController::RequestAndLoadInterstitialAd);
     });
 }
 
@@ -218,31 +225,8 @@ void GoogleAdMobController::RequestAndLoadRewardedAd() {
         // The advert it replaces is released, unless that one is on screen (released on close).
         if (me->rewardedAd && me->rewardedAd != ad) me->release(me->rewardedAd);
         me->rewardedAd = ad;
-        std::weak_ptr<DirectFullScreenAd> held = ad;
-        ad->onOpened = [] {};
-        ad->onClosed = [self, held] {
-            GoogleAdMobController* c = self.get();
-            if (!c) return;
-            if (std::shared_ptr<DirectFullScreenAd> shown = held.lock(); shown && shown == c->onScreen_) {
-                c->onScreen_.reset();
-                if (c->releaseOnClose_) shown->destroy();
-                c->releaseOnClose_ = false;
-            }
-            c->RequestAndLoadRewardedAd();
-        };
-        ad->onImpression = [] {};
-        ad->onClicked = [] {};
-        ad->onFailedToShow = [self, held](const DirectAdError& e) {
-            GoogleAdMobController* c = self.get();
-            if (!c) return;
-            if (c->onScreen_ == held.lock()) c->onScreen_.reset();
-            c->PrintStatus("Rewarded ad failed to show with error: " + e.message);
-            c->RequestAndLoadRewardedAd();
-        };
-        std::string unit = me->rewardAdUnitId;
-        ad->onPaid = [self, unit](const DirectAdValue& v) {
-            if (GoogleAdMobController* c = self.get()) c->revenue(v, Format::Rewarded, unit);
-        };
+        me->wireFullScreen(ad, "Rewarded", Format::Rewarded, me->rewardAdUnitId,
+                           &GoogleAdMobController::RequestAndLoadRewardedAd);
     });
 }
 

@@ -57,6 +57,11 @@ private:
     void release(const std::shared_ptr<DirectFullScreenAd>& ad);
     void adEvent(const std::string& type, const std::string& action, const std::string& placement);
     void revenue(const DirectAdValue& value, AppmetricaAnalytics::AdFormat format, const std::string& unit);
+    // The close, show-failure and paid callbacks a loaded interstitial or rewarded advert shares;
+    // `reload` requests the next one of the same kind.
+    void wireFullScreen(const std::shared_ptr<DirectFullScreenAd>& ad, const std::string& kind,
+                        AppmetricaAnalytics::AdFormat format, const std::string& unit,
+                        void (GoogleAdMobController::*reload)());
 
     bool initTaskPending_ = false;
     std::shared_ptr<DirectFullScreenAd> onScreen_;
