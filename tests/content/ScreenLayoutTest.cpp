@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/ContentFixtures.h"
@@ -114,10 +117,18 @@ TEST(ScreenLayout, InsetsThatLeaveNothingGiveAnEmptySafeAreaNotACrash) {
     EXPECT_FLOAT_EQ(engine.safeArea().w, 0);
 }
 
-// Every panel of the level screen, opened on each shape: its buttons lie inside the safe area
-// and apart, and its card (or banner) keeps the place it has in the safe area at the reference.
-TEST(ScreenLayout, PanelsStayWholeAndCentredInTheSafeArea) {
-    const char* panels[] = {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel"};
+// Every active text under an object with its font size in density-independent pixels.
+void eachText(SceneObject& o, float dpPerUnit, const std::function<void(const std::string&, float)>& f) {
+    if (!o.activeSelf()) return;
+    if (auto* t = o.get<Text>(); t && !t->text.empty()) f(o.name() + " \"" + t->text + "\"", t->fontSize * dpPerUnit);
+    for (SceneObject* c : o.children()) eachText(*c, dpPerUnit, f);
+}
+
+// Every panel of the level screen, opened on each shape: its buttons lie inside the safe area,
+// apart and large enough to touch, its texts are legible, and its card keeps the place it has in
+// the safe area at the reference unless it had to grow.
+TEST(ScreenLayout, PanelsStayWholeCentredAndLargeEnoughToTouchAndRead) {
+    const char* panels[] = {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading"};
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         Engine engine;
@@ -127,12 +138,24 @@ TEST(ScreenLayout, PanelsStayWholeAndCentredInTheSafeArea) {
         buildLevelScene(engine, level);
         engine.frame(1.0f / 60, {});
         const Rect safe = engine.safeArea();
+        const float scale = std::min(shape.screen.x / 1080, shape.screen.y / 1920);
+        const float dpPerUnit = scale / shape.traits.pixelsPerDp;
+        // The screen under the panels: the top band's texts are legible too (the hard-level
+        // marks shown, as on a hard level).
+        for (const char* mark : {"hardlevelimage", "hardleveltext"}) engine.find(mark, true)->setActive(true);
+        engine.frame(1.0f / 60, {});
+        eachText(*engine.find("mainMenu", true), dpPerUnit, [](const std::string& n, float dp) {
+            EXPECT_GE(dp, kMinSmallTextDp - 0.01f) << n;
+        });
         for (const char* name : panels) {
             SCOPED_TRACE(name);
+            const std::string panelName = name;
             SceneObject* panel = engine.find(name, true);
             ASSERT_NE(panel, nullptr);
             panel->setActive(true);
-            if (std::string(name) == "LevelComplete") engine.find("nextButton", true)->setActive(true);
+            if (panelName == "LevelComplete")
+                for (const char* part : {"nextButton", "bossBar", "Excellent"}) engine.find(part, true)->setActive(true);
+            if (panelName == "levelLoading") engine.find("status", true)->get<Text>()->text = "Loading Level 12...";
             engine.frame(1.0f / 60, {});
             std::vector<std::pair<std::string, Rect>> buttons;
             auto walk = [&](SceneObject& o, auto& self) -> void {
@@ -141,22 +164,40 @@ TEST(ScreenLayout, PanelsStayWholeAndCentredInTheSafeArea) {
                 for (SceneObject* c : o.children()) self(*c, self);
             };
             walk(*panel, walk);
-            EXPECT_FALSE(buttons.empty() && std::string(name) != "LevelFail");
-            for (auto& [n, r] : buttons) EXPECT_TRUE(inside(r, safe)) << n;
+            EXPECT_EQ(buttons.empty(), panelName == "LevelFail" || panelName == "levelLoading");
+            for (auto& [n, r] : buttons) {
+                EXPECT_TRUE(inside(r, safe)) << n;
+                EXPECT_GE(std::min(r.w, r.h) / shape.traits.pixelsPerDp, kMinTouchDp - 0.01f) << n;
+            }
             for (std::size_t i = 0; i < buttons.size(); ++i)
                 for (std::size_t j = i + 1; j < buttons.size(); ++j)
                     EXPECT_FALSE(overlap(buttons[i].second, buttons[j].second)) << buttons[i].first << " " << buttons[j].first;
-            // Centred cards keep their authored offset from the safe area's centre.
-            const float scale = std::min(shape.screen.x / 1080, shape.screen.y / 1920);
-            for (const auto& [child, offset] : {std::pair{"card", Vec2{0, -80}}, std::pair{"howto", Vec2{0, 200}}}) {
-                Vec2 authored = std::string(name) == "settingsPanel" ? Vec2{0, 80} : offset;
+            eachText(*panel, dpPerUnit, [](const std::string& n, float dp) { EXPECT_GE(dp, kMinSmallTextDp - 0.01f) << n; });
+            // Centred cards keep their authored offset from the safe area's centre while they
+            // keep their authored height.
+            const float cardY = panelName == "settingsPanel" ? 80.0f : -80.0f;
+            for (const auto& [child, offset, height] :
+                 {std::tuple{"card", Vec2{0, cardY}, 1000.0f}, std::tuple{"howtoCard", Vec2{0, -40}, 1240.0f}}) {
                 for (SceneObject* c : panel->children()) {
                     if (c->name() != child) continue;
                     Rect r = c->get<UiElement>()->screenRect();
                     EXPECT_TRUE(inside(r, safe)) << child;
-                    EXPECT_NEAR((r.center().x - safe.center().x) / scale, authored.x, 0.5f) << child;
-                    EXPECT_NEAR((r.center().y - safe.center().y) / scale, authored.y, 0.5f) << child;
+                    if (std::fabs(r.h / scale - height) > 0.5f) continue;
+                    EXPECT_NEAR((r.center().x - safe.center().x) / scale, offset.x, 0.5f) << child;
+                    EXPECT_NEAR((r.center().y - safe.center().y) / scale, offset.y, 0.5f) << child;
                 }
+            }
+            if (panelName == "levelSelect") {
+                // The list ends above the banner strip; its header and footer reach the screen's
+                // edges, so no scrolled cell shows in an inset.
+                Rect view = engine.find("viewport", true)->get<UiElement>()->screenRect();
+                EXPECT_GE(view.y, safe.y + kBannerStrip * scale - 0.5f);
+                Rect header = engine.find("header", true)->get<UiElement>()->screenRect();
+                Rect footer = engine.find("footer", true)->get<UiElement>()->screenRect();
+                EXPECT_NEAR(header.y + header.h, shape.screen.y, 0.5f);
+                EXPECT_LE(header.y, view.y + view.h + 0.5f);
+                EXPECT_NEAR(footer.y, 0, 0.5f);
+                EXPECT_GE(footer.y + footer.h, view.y - 0.5f);
             }
             panel->setActive(false);
         }
