@@ -26,6 +26,8 @@ const Color kAccent{0.36f, 0.42f, 0.95f, 1};
 const Color kVideo{0.16f, 0.70f, 0.45f, 1};
 const Color kClaim{1.00f, 0.58f, 0.18f, 1};
 const Color kLockShade{0.10f, 0.11f, 0.18f, 0.38f};
+// The smallest text of the sheet: 12 density-independent pixels on a 360 dp wide phone.
+constexpr float kSmallFont = 36;
 
 const std::array<const char*, kItems> kSkinNames = {"Ocean", "Tangerine", "Violet", "Sunflower", "Bubblegum",
                                                     "Aqua",  "Lime",      "Pearl",  "Cocoa",     "Jade"};
@@ -222,7 +224,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
             dot.place({0.5f, 0.5f}, {s[0], s[1]}, {s[2], s[2]});
         }
     }
-    p.name = &text(e, "BallNameText", p.root, "", 30, kInk);
+    p.name = &text(e, "BallNameText", p.root, "", kSmallFont, kInk);
     p.name->place({0.5f, 0}, {0, 30}, {184, 44});
 
     SceneObject& lockedLook = e.create("AdIcon", p.root);
@@ -231,7 +233,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     badge(e, "lock", &lockedLook, "icon_lock", {0.15f, 0.17f, 0.27f, 0.92f}, {1, 1}, {-30, -30}, 60);
     if (plan.levelno > 0) {
         p.gate = &pill(e, prefix + (thumbnail ? "BGremoveAD" : "removeAd") + std::to_string(i), &lockedLook,
-                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {156, 50}, 28,
+                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {176, 54}, kSmallFont,
                        false);
     }
     p.adIcon = &lockedLook;
@@ -242,7 +244,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
         Image& area = image(e, prefix + "claimbtn" + std::to_string(i), p.root, "", {1, 1, 1, 0}, true);
         area.stretch();
         buttonOn(area);
-        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {156, 54}, 30, false);
+        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {176, 54}, kSmallFont, false);
         p.claim = &area.object();
         p.claim->setActive(false);
     }
@@ -259,7 +261,7 @@ SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, 
     buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
     icon.place({0, 0.5f}, {62, 0}, {62, 62});
-    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, 32, {1, 1, 1, 1});
+    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, kSmallFont, {1, 1, 1, 1});
     t.stretch();
     t.sizeDelta = {-120, 0};
     t.anchoredPosition = {40, 0};
@@ -352,7 +354,7 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
     SceneObject& bgPage = page(e, "bgManager", sheet);
     bgManager& shop = bgPage.add<bgManager>();
     shop.BlckImg = "black";
-    Text& hint = text(e, "tryOn", &bgPage, "Tap a background to try it on the level", 34, kMuted);
+    Text& hint = text(e, "tryOn", &bgPage, "Tap a background to try it on the level", kSmallFont, kMuted);
     hint.place({0.5f, 1}, {0, -65}, {960, 60});
 
     SceneObject& cells = grid(e, "bgGrid", bgPage, 140);

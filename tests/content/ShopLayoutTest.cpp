@@ -59,6 +59,14 @@ TEST(ShopLayout, SheetLeavesTheFigureInViewWithControlsOnScreenAndLargeEnough) {
                 << o.name();
         });
         EXPECT_GE(buttons, 20);  // every item of both shops, whichever page is shown
+        // Every text of the page shown is legible.
+        const float dpPerUnit = std::min(shape.screen.x / 1080, shape.screen.y / 1920) / shape.pixelsPerDp;
+        eachObject(*panel, [&](SceneObject& o) {
+            Text* t = o.get<Text>();
+            if (t && !t->text.empty() && o.activeInHierarchy()) {
+                EXPECT_GE(t->fontSize * dpPerUnit, 12.0f - 0.01f) << o.name() << " \"" << t->text << "\"";
+            }
+        });
 
         const Rect sheet = engine.find("sheet")->get<UiElement>()->screenRect();
         // The figure's box: tubes with their radius stay inside x in [-2.6, 2.6], y in [-3.9, 2.95].
