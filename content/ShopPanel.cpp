@@ -62,14 +62,15 @@ public:
 };
 
 // Docks the sheet where it hides the least of the figure: at the bottom on the banner strip on an
-// upright screen, at the right edge, centred in the free height, on a landscape one. On screens
+// upright screen, at the right edge, centred in the free height, on a landscape one; always
+// inside the safe area. On screens
 // with few device-independent pixels per canvas unit the whole sheet grows, as far as the screen
 // allows, so its smallest control keeps the touch minimum.
 class ShopDock : public Behaviour {
 public:
     static constexpr float kSheetWidth = 1050, kSheetHeight = 760;
-    static constexpr float kSmallestControl = 136;  // canvas units at scale 1
-    static constexpr float kMinTouchDp = 48;
+    static constexpr float kSmallestControl = 150;  // canvas units at scale 1
+    static constexpr float kMinTouchDp = 48, kMinTextDp = 12;
     static constexpr float kMargin = 40;
     static constexpr float kTopBand = 380, kBanner = 160;
     UiElement* sheet = nullptr;
@@ -78,26 +79,34 @@ public:
         Canvas* c = sheet ? sheet->canvas() : nullptr;
         if (!c) return;
         if (homes_.empty()) record();
-        const Rect r = c->rectInUnits();
-        const bool side = r.w > r.h;
-        const float ppd = std::max(0.01f, engine().screenTraits().pixelsPerDp);
+        // The safe area: the canvas less the screen's insets (a notch, a home bar).
+        const ScreenTraits& traits = engine().screenTraits();
+        const float unit = std::max(1e-4f, c->scale());
+        const float left = traits.insetLeft / unit, right = traits.insetRight / unit;
+        const float top = traits.insetTop / unit, bottom = traits.insetBottom / unit;
+        const Rect canvasRect = c->rectInUnits();
+        const Rect r{0, 0, std::max(0.0f, canvasRect.w - left - right), std::max(0.0f, canvasRect.h - top - bottom)};
+        const bool side = canvasRect.w > canvasRect.h;
+        const float ppd = std::max(0.01f, traits.pixelsPerDp);
         const float dpPerUnit = std::max(1e-4f, c->scale() / ppd);
         const float freeHeight = std::max(0.0f, r.h - kTopBand - kBanner - kMargin);
-        float k = std::max(1.0f, kMinTouchDp / (kSmallestControl * dpPerUnit));
+        float k = std::max({1.0f, kMinTouchDp / (kSmallestControl * dpPerUnit), kMinTextDp / (kSmallFont * dpPerUnit)});
         k = std::min({k, std::max(1.0f, (r.w - 2 * kMargin) / kSheetWidth), std::max(1.0f, freeHeight / kSheetHeight)});
-        if (k != k_) {
+        const float minFont = kMinTextDp / dpPerUnit;
+        if (k != k_ || minFont != minFont_) {
             k_ = k;
+            minFont_ = minFont;
             for (const Home& h : homes_) {
                 h.element->anchoredPosition = {h.position.x * k, h.position.y * k};
                 h.element->sizeDelta = {h.size.x * k, h.size.y * k};
-                if (h.text) h.text->fontSize = h.fontSize * k;
+                if (h.text) h.text->fontSize = std::max(h.fontSize * k, minFont);
             }
         }
         const Vec2 size{kSheetWidth * k, kSheetHeight * k};
         sheet->pivot = side ? Vec2{1, 0} : Vec2{0.5f, 0};
         sheet->anchorMin = sheet->anchorMax = side ? Vec2{1, 0} : Vec2{0.5f, 0};
-        const float y = side ? kBanner + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBanner + 10;
-        sheet->anchoredPosition = side ? Vec2{-kMargin, y} : Vec2{0, y};
+        const float y = bottom + (side ? kBanner + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBanner + 10);
+        sheet->anchoredPosition = side ? Vec2{-kMargin - right, y} : Vec2{(left - right) / 2, y};
         sheet->sizeDelta = size;
     }
 
@@ -117,7 +126,7 @@ private:
         }
     }
     std::vector<Home> homes_;
-    float k_ = 1;
+    float k_ = 1, minFont_ = 0;
 };
 
 // Sparks a little lighter than their line, or a little darker for a line that is nearly white.
@@ -257,7 +266,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
 // item anyway); only the tapped item's is ever shown.
 SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
     Image& back = image(e, name, &page, "button", kVideo, true);
-    back.place({0.5f, 1}, {0, -65}, {800, 136});
+    back.place({0.5f, 1}, {0, -65}, {800, 150});
     buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
     icon.place({0, 0.5f}, {62, 0}, {62, 62});
@@ -394,7 +403,7 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
 Button& tab(Engine& e, SceneObject& sheet, ShopTabs& tabs, int index, const std::string& name, const std::string& label,
             float x) {
     Image& back = image(e, name, &sheet, "bar", {0.90f, 0.91f, 0.95f, 1}, true);
-    back.place({0.5f, 1}, {x, -86}, {420, 136});
+    back.place({0.5f, 1}, {x, -86}, {420, 150});
     Text& t = text(e, "label", &back.object(), label, 38, kInk);
     t.stretch();
     tabs.tabs[index] = &back;
@@ -433,7 +442,7 @@ ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
 
     // One row of tabs and the close button: the tabs name the shop, so the sheet needs no title.
     Image& close = image(e, "closeShop", &sheet.object(), "circle", {0.90f, 0.91f, 0.95f, 1}, true);
-    close.place({1, 1}, {-90, -86}, {136, 136});
+    close.place({1, 1}, {-90, -86}, {150, 150});
     Image& cross = image(e, "icon", &close.object(), "icon_close", kInk);
     cross.stretch();
     cross.sizeDelta = {-60, -60};
