@@ -301,7 +301,9 @@ describe("phone", () => {
             for (let j = i + 1; j < panelControls.length; j++) {
               const [a, b] = [panelControls[i].rect, panelControls[j].rect];
               const apart = a[0] + a[2] <= b[0] + e || b[0] + b[2] <= a[0] + e || a[1] + a[3] <= b[1] + e || b[1] + b[3] <= a[1] + e;
-              assert.ok(apart, `${panel}: ${panelControls[i].name} and ${panelControls[j].name} overlap`);
+              // A layer over its own control (a shop cell's claim area) shares its rectangle.
+              const layer = a.every((v, k) => Math.abs(v - b[k]) <= e);
+              assert.ok(apart || layer, `${panel}: ${panelControls[i].name} and ${panelControls[j].name} overlap`);
             }
           const sized = [...panelControls, ...cells];
           const small = sized.filter((c) => c.rect[2] < 48 - e || c.rect[3] < 48 - e);
