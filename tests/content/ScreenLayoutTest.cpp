@@ -204,6 +204,34 @@ TEST(ScreenLayout, PanelsStayWholeCentredAndLargeEnoughToTouchAndRead) {
     }
 }
 
+// A card takes the first arrangement that fits at the size its controls need; when none fits,
+// the one that shows largest, at the largest size that fits (smaller than built if need be).
+TEST(ScreenLayout, CardArrangementIsTheFirstThatFitsOrTheLargestThatCan) {
+    const std::vector<Vec2> upright{{900, 1000}}, both{{900, 1000}, {1500, 640}};
+    struct Case {
+        const char* name;
+        const std::vector<Vec2>* sizes;
+        float need;
+        Vec2 room;
+        std::size_t arrangement;
+        float scale;
+    } cases[] = {
+        {"fits as built", &both, 1.5f, {3000, 1600}, 0, 1.5f},
+        {"too tall stacked: side by side", &both, 2.0f, {3400, 1800}, 1, 2.0f},
+        {"nothing fits: the larger of the two", &both, 3.0f, {3400, 1800}, 1, 3400.0f / 1500},
+        {"smaller than built on a tiny screen", &upright, 1.0f, {450, 900}, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardChoice choice = chooseArrangement(*c.sizes, c.need, c.room);
+        EXPECT_EQ(choice.arrangement, c.arrangement);
+        EXPECT_FLOAT_EQ(choice.scale, c.scale);
+    }
+    EXPECT_FLOAT_EQ(neededScale(150, 40, 236, 59), 236.0f / 150);
+    EXPECT_FLOAT_EQ(neededScale(150, 30, 100, 59), 59.0f / 30);
+    EXPECT_FLOAT_EQ(neededScale(0, 0, 236, 59), 1);
+}
+
 // The level scene's own layout, on a phone turned on its side and then back.
 TEST(ScreenLayout, LevelSceneFollowsTheScreenAndCentresTheFigureInTheFreeArea) {
     Engine engine;
