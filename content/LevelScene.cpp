@@ -489,14 +489,14 @@ void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
 // the right.
 std::vector<CardArrangement> wideHowTo() {
     const Vec2 mid{0.5f, 0.5f};
-    return {{{1750, 980},
-             {{"title", mid, {0, 420}},
-              {"howto", mid, {-560, 60}},
-              {"des", mid, {-560, -300}, {560, 144}},
-              {"line0", mid, {330, 150}},
-              {"line1", mid, {330, 88}},
-              {"line2", mid, {330, 26}},
-              {"tutorialBack", mid, {330, -250}}}}};
+    return {{{1750, 720},
+             {{"howto", mid, {-560, 110}, {440, 440}},
+              {"des", mid, {-560, -250}, {560, 144}},
+              {"title", mid, {330, 300}},
+              {"line0", mid, {330, 170}},
+              {"line1", mid, {330, 108}},
+              {"line2", mid, {330, 46}},
+              {"tutorialBack", mid, {330, -240}}}}};
 }
 
 std::vector<CardArrangement> wideCompletion() {
@@ -671,6 +671,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         arrangeCard(layout, "howtoPanel", "howtoCard", wideHowTo());
         arrangeCard(layout, "settingsPanel", "card", wideSettings());
         arrangeCard(layout, "LevelComplete", "card", wideCompletion());
+        keepTopBandInView(layout, {"LevelComplete", "howtoPanel"});
 
         if (content.tutorial) {
             buildTutorialLevel(ui, m, *content.tutorial, figure, parts);

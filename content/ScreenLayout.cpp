@@ -282,6 +282,10 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             bottomTrees_[i].apply(k, minText);
         }
         const Vec2 room{std::max(0.0f, layout_.safe.w - 2 * kPanelMargin), std::max(0.0f, layout_.safe.h - 2 * kPanelMargin)};
+        // Panels that leave the top band in view keep their card between it and the banner strip
+        // when it fits there at the size it needs; otherwise the touch minimum wins.
+        const float bandLow = layout_.safe.y + kBannerStrip, bandHigh = layout_.freeArea.y + layout_.freeArea.h;
+        const Vec2 underBand{room.x, std::max(0.0f, bandHigh - bandLow - 2 * kPanelMargin)};
         for (std::size_t i = 0; i < panelItems.size() && i < panelHome_.size(); ++i) {
             PanelHome& h = panelHome_[i];
             Vec2 size = h.size;
@@ -294,7 +298,9 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
                 if (others)
                     for (const CardArrangement& a : *others) sizes.push_back(a.size);
                 // Backgrounds wider than the screen are never grown.
-                const CardChoice choice = h.size.x > layout_.canvas.x ? CardChoice{} : chooseArrangement(sizes, need, room);
+                const bool band = i < panelKeepsBand.size() && panelKeepsBand[i];
+                CardChoice choice = h.size.x > layout_.canvas.x ? CardChoice{} : chooseArrangement(sizes, need, band ? underBand : room);
+                if (band && choice.scale < need) choice = chooseArrangement(sizes, need, room);
                 const CardArrangement* arrangement = choice.arrangement > 0 ? &(*others)[choice.arrangement - 1] : nullptr;
                 h.tree.apply(choice.scale, minText, arrangement);
                 size = {sizes[choice.arrangement].x * choice.scale, sizes[choice.arrangement].y * choice.scale};
@@ -302,6 +308,11 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             }
             for (UiElement* e : panelItems[i]) {
                 PanelPlace p = placePanelItem(layout_, e->anchorMin, e->anchorMax, e->pivot, {h.position, size});
+                const bool placed = e->anchorMin.x == e->anchorMax.x && e->anchorMin.y == e->anchorMax.y;
+                if (placed && i < panelKeepsBand.size() && panelKeepsBand[i] && p.size.y <= bandHigh - bandLow) {
+                    const float y = e->anchorMin.y * layout_.canvas.y + p.position.y - e->pivot.y * p.size.y;
+                    p.position.y += std::clamp(y, bandLow, bandHigh - p.size.y) - y;
+                }
                 e->anchoredPosition = p.position;
                 e->sizeDelta = p.size;
             }
@@ -398,6 +409,18 @@ void arrangeCard(LevelScreenLayoutBehaviour& layout, const char* panelName, cons
         if (layout.panelArrangements.size() <= i) layout.panelArrangements.resize(i + 1);
         layout.panelArrangements[i] = std::move(arrangements);
         return;
+    }
+}
+
+void keepTopBandInView(LevelScreenLayoutBehaviour& layout, std::initializer_list<const char*> panelNames) {
+    for (std::size_t i = 0; i < layout.panelItems.size(); ++i) {
+        if (layout.panelItems[i].empty()) continue;
+        const SceneObject* panel = layout.panelItems[i].front()->object().parent();
+        for (const char* name : panelNames) {
+            if (!panel || panel->name() != name) continue;
+            if (layout.panelKeepsBand.size() <= i) layout.panelKeepsBand.resize(i + 1);
+            layout.panelKeepsBand[i] = true;
+        }
     }
 }
 

@@ -71,6 +71,7 @@ public:
     // first that fits at that size.
     std::vector<std::vector<UiElement*>> panelItems;
     std::vector<std::vector<CardArrangement>> panelArrangements;  // by panel item; may be shorter
+    std::vector<bool> panelKeepsBand;  // by panel item: kept under the top band, above the banner
     Text* label = nullptr;           // kept legible
     Camera* camera = nullptr;
     float referenceWorldHeight = 10;  // the camera's height at the reference shape
@@ -126,6 +127,10 @@ PanelPlace placePanelItem(const LevelScreenLayout& layout, Vec2 anchorMin, Vec2 
 // centred and whole in the safe area.
 void keepPanelsInSafeArea(LevelScreenLayoutBehaviour& layout, SceneObject& canvas,
                           std::initializer_list<const char*> panelNames);
+
+// The named panels (kept by keepPanelsInSafeArea) leave the top band in view: their cards stay
+// between it and the banner strip unless they cannot reach the touch minimum there.
+void keepTopBandInView(LevelScreenLayoutBehaviour& layout, std::initializer_list<const char*> panelNames);
 
 // Other arrangements for a panel's card (the child `cardName` of the panel `panelName`, kept by
 // keepPanelsInSafeArea), tried in order when the card as built does not fit.

@@ -173,18 +173,22 @@ TEST(ScreenLayout, PanelsStayWholeCentredAndLargeEnoughToTouchAndRead) {
                 for (std::size_t j = i + 1; j < buttons.size(); ++j)
                     EXPECT_FALSE(overlap(buttons[i].second, buttons[j].second)) << buttons[i].first << " " << buttons[j].first;
             eachText(*panel, dpPerUnit, [](const std::string& n, float dp) { EXPECT_GE(dp, kMinSmallTextDp - 0.01f) << n; });
-            // Centred cards keep their authored offset from the safe area's centre while they
-            // keep their authored height.
-            const float cardY = panelName == "settingsPanel" ? 80.0f : -80.0f;
-            for (const auto& [child, offset, height] :
-                 {std::tuple{"card", Vec2{0, cardY}, 1000.0f}, std::tuple{"howtoCard", Vec2{0, -40}, 1240.0f}}) {
-                for (SceneObject* c : panel->children()) {
-                    if (c->name() != child) continue;
-                    Rect r = c->get<UiElement>()->screenRect();
-                    EXPECT_TRUE(inside(r, safe)) << child;
-                    if (std::fabs(r.h / scale - height) > 0.5f) continue;
-                    EXPECT_NEAR((r.center().x - safe.center().x) / scale, offset.x, 0.5f) << child;
-                    EXPECT_NEAR((r.center().y - safe.center().y) / scale, offset.y, 0.5f) << child;
+            // The settings card keeps its authored offset from the safe area's centre while it
+            // keeps its authored height; the cards of panels that leave the top band in view lie
+            // between the band and the banner strip whenever they fit there.
+            const LevelScreenLayout& l = engine.find("Canvas")->get<LevelScreenLayoutBehaviour>()->current();
+            const float bandLow = (l.safe.y + kBannerStrip) * scale, bandHigh = (l.freeArea.y + l.freeArea.h) * scale;
+            for (SceneObject* c : panel->children()) {
+                if (c->name() != "card" && c->name() != "howtoCard") continue;
+                Rect r = c->get<UiElement>()->screenRect();
+                EXPECT_TRUE(inside(r, safe)) << c->name();
+                if (panelName == "settingsPanel" && std::fabs(r.h / scale - 1000) < 0.5f) {
+                    EXPECT_NEAR((r.center().x - safe.center().x) / scale, 0, 0.5f);
+                    EXPECT_NEAR((r.center().y - safe.center().y) / scale, 80, 0.5f);
+                }
+                if (panelName != "settingsPanel" && r.h <= bandHigh - bandLow) {
+                    EXPECT_GE(r.y, bandLow - 0.5f) << c->name();
+                    EXPECT_LE(r.y + r.h, bandHigh + 0.5f) << c->name();
                 }
             }
             if (panelName == "levelSelect") {
