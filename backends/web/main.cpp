@@ -25,7 +25,6 @@
 
 #include "app/Game.h"
 #include "content/LevelData.h"
-#define QM(n) EM_ASM({ if (window.qsMark) qsMark(UTF8ToString($0)); }, n)
 
 EM_JS(int, qs_js_demo_background, (), {
     var m = /[?&]demo(=([0-9]+))?(&|$)/.exec(location.search);
@@ -135,9 +134,7 @@ struct WebApp {
         lastTime = nowMs;
         double t0 = emscripten_get_now();
         lastDrawCpu = 0;
-        if (!drewFirst) QM("frame begin");
         AppShell::Step step = shell->frame(elapsed);
-        if (!drewFirst) QM("frame end");
         double t1 = emscripten_get_now();
         gameCpu.add(t1 - t0 - lastDrawCpu);
         if (step.drew) drawCpu.add(lastDrawCpu);
@@ -289,7 +286,6 @@ EMSCRIPTEN_KEEPALIVE void qs_audio_mix(float* out, int frames) {
 
 int main() {
     using namespace qs;
-    QM("main");
     app = new WebApp();  // lives as long as the page
     // Lines written before the engine exists (the store's load report) wait for it.
     app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
@@ -317,7 +313,6 @@ int main() {
         go.device = app->device.get();
         go.haptics = &app->haptics;
         app->game = std::make_unique<Game>(go);
-        QM("game made");
         app->engine = &app->game->engine();
     }
     app->engine->log().setSink([](const std::string& line) { emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str()); });
@@ -326,9 +321,7 @@ int main() {
     hooks.draw = [](const DrawList& list, const ParticleSystem& particles) {
         if (app->contextLost) return;
         double t0 = emscripten_get_now();
-        if (!app->drewFirst) QM("draw begin");
         app->renderer->draw(*app->engine, list, particles);
-        if (!app->drewFirst) QM("draw end");
         app->lastDrawCpu = emscripten_get_now() - t0;
     };
     hooks.syncAudio = [](Engine& e) {
@@ -338,12 +331,10 @@ int main() {
     hooks.busy = [] { return !app->contextLost && app->renderer->picturesToPaint() > 0; };
     app->shell = std::make_unique<AppShell>(*app->engine, hooks);
 
-    QM("shell made");
     // Sized before the context exists, so its buffers are made once, at the final size. The page
     // usually made the context already, with these attributes, while the code was compiling; the
     // request below then returns that one.
     app->resize();
-    QM("resized");
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = EM_FALSE;
@@ -364,10 +355,8 @@ int main() {
         app->engine->log("web: this browser cannot make a WebGL context");
         return 1;
     }
-    QM("context made");
     app->renderer = std::make_unique<GlRenderer>(say);
     if (!app->renderer->init()) return 1;
-    QM("renderer init");
 
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
@@ -382,10 +371,8 @@ int main() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     web::installAudio();
 
-    QM("callbacks");
     if (demo >= 0) startDemoScene(*app->engine, demo);
     else app->game->start();
-    QM("game started");
     app->wake();
     return 0;
 }
