@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -68,6 +69,15 @@ public:
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
 
+    // Behaviours come and go by the thousand with each scene: their memory is recycled by size
+    // (runtime/core/ObjectPool) instead of going back to the general heap every time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -85,7 +95,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
-    bool destroyed() const { return !life_->alive; }
+    bool destroyed() const { return dead_; }
 
     // Calls fn on this behaviour once, `seconds` from now. Dropped if the behaviour is destroyed;
     // runs even while it is disabled or its object inactive.
@@ -108,9 +118,14 @@ public:
 
     template <class T>
     Weak<T> weak() {
-        return Weak<T>(static_cast<T*>(this), life_);
+        return Weak<T>(static_cast<T*>(this), lifetime());
     }
-    const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
+    // The liveness token weak handles share, made at the first request: most behaviours are
+    // never watched, and a scene of thousands would otherwise make as many tokens.
+    const std::shared_ptr<Lifetime>& lifetime() const {
+        if (!life_) life_ = std::make_shared<Lifetime>(Lifetime{!dead_});
+        return life_;
+    }
 
     // Opaque identity of a member function, used to cancel or test delayed calls.
     using MemberKey = std::array<unsigned char, 16>;
@@ -129,8 +144,14 @@ private:
     bool hasCall(const MemberKey& key) const;
     void cancelCalls(const MemberKey& key);
 
+    void markDead() {
+        dead_ = true;
+        if (life_) life_->alive = false;
+    }
+
     SceneObject* object_ = nullptr;
-    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+    mutable std::shared_ptr<Lifetime> life_;  // see lifetime()
+    bool dead_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -145,6 +166,10 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
+
+    // Recycled by size like behaviours (runtime/core/ObjectPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -209,9 +234,12 @@ public:
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
     Engine& engine() const { return *engine_; }
-    bool destroyed() const { return !life_->alive; }
+    bool destroyed() const { return dead_; }
     bool persistent() const { return persistent_; }
-    Weak<SceneObject> weak() { return Weak<SceneObject>(this, life_); }
+    Weak<SceneObject> weak() {
+        if (!life_) life_ = std::make_shared<Lifetime>(Lifetime{!dead_});
+        return Weak<SceneObject>(this, life_);
+    }
     std::uint64_t id() const { return id_; }
 
     // "Name(SceneObject)", as diagnostics print an object.
@@ -264,7 +292,12 @@ private:
     mutable Vec3 world_{};
     mutable bool worldValid_ = false;
     int moveWatchers_ = 0;  // watchers on this object and its descendants
-    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+    bool dead_ = false;
+    std::shared_ptr<Lifetime> life_;  // made at the first weak(), as a behaviour's
+    void markDead() {
+        dead_ = true;
+        if (life_) life_->alive = false;
+    }
 };
 
 struct Time {

@@ -193,6 +193,9 @@ void Engine::endBuild() {
     std::vector<Behaviour*> pending;
     pending.swap(impl_->buildPending);
     for (Behaviour* b : pending) refreshBehaviour(*b);
+    // Hand the storage back, so the next scene's build does not grow the list from nothing.
+    pending.clear();
+    if (impl_->buildPending.empty()) impl_->buildPending.swap(pending);
 }
 
 void Engine::destroyTree(SceneObject& obj) {
@@ -215,9 +218,9 @@ void Engine::destroyTree(SceneObject& obj) {
             b->onDisable();
         }
         if (b->awoken_) b->onDestroy();
-        b->life_->alive = false;
+        b->markDead();
     }
-    obj.life_->alive = false;
+    obj.markDead();
     stopRoutinesOf(obj);
     impl_->sweepNeeded = true;
 }
@@ -239,7 +242,7 @@ void Engine::destroy(Behaviour& b) {
         b.onDisable();
     }
     if (b.awoken_) b.onDestroy();
-    b.life_->alive = false;
+    b.markDead();
     for (auto& [id, r] : impl_->routines)
         if (r.owner == &b) r.dead = true;
     impl_->sweepNeeded = true;
@@ -333,7 +336,7 @@ std::vector<Behaviour*> Engine::liveBehaviours() const {
 void Behaviour::scheduleCall(const MemberKey& key, std::function<void()> call, float seconds) {
     Engine& e = engine();
     auto& impl = *e.impl_;
-    impl.calls[impl.nextCall++] = {e.time().time + static_cast<double>(seconds), this, life_, key, std::move(call)};
+    impl.calls[impl.nextCall++] = {e.time().time + static_cast<double>(seconds), this, lifetime(), key, std::move(call)};
 }
 
 bool Behaviour::hasCall(const MemberKey& key) const {
@@ -375,7 +378,7 @@ int Behaviour::startRoutine(Routine routine) {
     int id = impl.nextRoutine++;
     Wait w = routine();
     if (w.kind == Wait::Done || destroyed() || !object().activeInHierarchy()) return id;
-    Engine::Impl::RoutineRec rec{this, life_, std::move(routine), std::move(w)};
+    Engine::Impl::RoutineRec rec{this, lifetime(), std::move(routine), std::move(w)};
     rec.resumeAt = e.time().time + rec.wait.seconds;
     rec.lastFrame = e.time().frameCount;
     impl.routines.emplace(id, std::move(rec));
@@ -424,6 +427,8 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
             b->start();
         }
     }
+    starts.clear();
+    if (impl_->startQueue.empty()) impl_->startQueue.swap(starts);
 
     // 3. updates, in creation order; what is created now waits for the next frame
     std::size_t count = impl_->updaters.size();
