@@ -6,13 +6,16 @@
 // due delayed calls (earliest first); routines whose wait is over; a requested scene load;
 // drawing (done by the backend). The engine never reads a clock of its own.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -161,6 +164,37 @@ private:
     std::uint64_t order_ = 0;  // creation order
 };
 
+// dynamic_cast<T*>(b), with the answer remembered per dynamic type: a cast that fails compares
+// type names along the class chain, and the walks below an object and the pointer-over-UI test
+// make thousands of them. Every behaviour has one Behaviour base, so a type's answer (null, or
+// the same offset from the Behaviour part) holds for every behaviour of that type.
+template <class T>
+T* behaviourCast(Behaviour* b) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<U, Behaviour>) {
+        return b;
+    } else {
+        if (!b) return nullptr;
+        struct Entry {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t delta = 0;
+            bool match = false;
+        };
+        static Entry cache[32];  // direct mapped by the type's address; the engine runs on one thread
+        const std::type_info* type = &typeid(*b);
+        auto slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59);
+        Entry& e = cache[slot];
+        if (e.type != type) {
+            U* t = dynamic_cast<U*>(b);
+            e.type = type;
+            e.match = t != nullptr;
+            e.delta = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(b) : 0;
+            return t;
+        }
+        return e.match ? reinterpret_cast<U*>(reinterpret_cast<char*>(b) + e.delta) : nullptr;
+    }
+}
+
 class SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
@@ -209,7 +243,7 @@ public:
     T* get() const {
         for (auto& b : behaviours_)
             if (!b->destroyed())
-                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+                if (auto* t = behaviourCast<T>(b.get())) return t;
         return nullptr;
     }
     // First T on this object or its descendants, depth first; inactive ones only on request.
@@ -270,7 +304,7 @@ private:
     void collectBelow(std::vector<T*>& out, bool includeInactive) {
         for (auto& b : behaviours_)
             if (!b->destroyed())
-                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+                if (auto* t = behaviourCast<T>(b.get())) out.push_back(t);
         for (SceneObject* c : children_)
             if (includeInactive || c->activeUnderActiveParent()) c->collectBelow<T>(out, includeInactive);
     }

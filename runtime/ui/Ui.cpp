@@ -84,7 +84,7 @@ namespace {
 void collectGraphics(SceneObject& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
     for (auto& b : o.behaviours())
-        if (auto* g = dynamic_cast<Graphic*>(b.get()))
+        if (auto* g = behaviourCast<Graphic>(b.get()))
             if (g->isActiveAndEnabled()) out.push_back(g);
     for (SceneObject* c : o.children()) collectGraphics(*c, out);
 }

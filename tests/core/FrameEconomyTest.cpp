@@ -93,8 +93,16 @@ TEST(SecondsUntilDue, IsTheTimeToTheEarliestScheduledWork) {
     EXPECT_TRUE(std::isinf(engine.secondsUntilDue()));
 }
 
+// Behaviours of a few shapes for the tests below.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 0;
+};
+struct Plain : Behaviour {};
+struct Special : Plain {};
+struct Mixed : Tagged, Behaviour {};  // the Behaviour part does not start the object
+
 TEST(LivenessTokens, AHandleAskedForAfterDestructionReadsEmpty) {
-    struct Plain : Behaviour {};
     Engine engine;
     SceneObject& watched = engine.create("watched");
     Plain& early = watched.add<Plain>();
@@ -180,6 +188,36 @@ TEST(ObjectPool, LiveBlocksKeepTheirBytesAcrossLoadsAndFreedOnesGoBack) {
     engine.frame(0.01f, {});
     EXPECT_EQ(pool::blocksInUse(), baseline);
     EXPECT_TRUE(keptPayload.intact());
+}
+
+// The remembered casts: a type found once is found again on every object, at its own address
+// even when it is not the first base, and a type that is not there stays absent.
+
+TEST(BehaviourCast, AnswersPerTypeHoldForEveryObject) {
+    Engine engine;
+    std::vector<Mixed*> mixed;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = engine.create("o" + std::to_string(i));
+        o.add<Special>();
+        mixed.push_back(&o.add<Mixed>());
+        mixed.back()->tag = i;
+        SceneObject& p = engine.create("p" + std::to_string(i));
+        p.add<Plain>();
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& o = *engine.find("o" + std::to_string(i));
+            ASSERT_NE(o.get<Tagged>(), nullptr);
+            EXPECT_EQ(o.get<Tagged>(), static_cast<Tagged*>(mixed[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(o.get<Tagged>()->tag, i);
+            EXPECT_EQ(o.get<Mixed>(), mixed[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(o.get<Plain>(), o.get<Special>());  // a derived type answers for its base
+            SceneObject& p = *engine.find("p" + std::to_string(i));
+            EXPECT_EQ(p.get<Special>(), nullptr);
+            EXPECT_EQ(p.get<Tagged>(), nullptr);
+            EXPECT_NE(p.get<Plain>(), nullptr);
+        }
+    EXPECT_EQ(engine.findBehaviours<Tagged>().size(), 3u);
 }
 
 }  // namespace
