@@ -28,6 +28,25 @@ class Engine;
 class SceneObject;
 class Behaviour;
 
+// Memory recycled by size for what scene loads make and free by the thousand (objects,
+// behaviours and their small lists); runtime/core/ObjectPool.
+namespace pool {
+void* allocate(std::size_t size);
+void release(void* p, std::size_t size) noexcept;
+
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(pool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pool::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const { return true; }
+};
+}  // namespace pool
+
 // Liveness token shared by an object and the weak handles that point at it.
 struct Lifetime {
     bool alive = true;
@@ -216,7 +235,9 @@ public:
     void setActive(bool on);
 
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
+    using Children = std::vector<SceneObject*, pool::Allocator<SceneObject*>>;
+    using Behaviours = std::vector<std::unique_ptr<Behaviour>, pool::Allocator<std::unique_ptr<Behaviour>>>;
+    const Children& children() const { return children_; }
     SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     std::size_t childCount() const { return children_.size(); }
     SceneObject& root();
@@ -265,7 +286,7 @@ public:
             if (T* t = o->get<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const Behaviours& behaviours() const { return behaviours_; }
 
     Engine& engine() const { return *engine_; }
     bool destroyed() const { return dead_; }
@@ -316,8 +337,8 @@ private:
     bool active_ = true;
     bool persistent_ = false;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Children children_;
+    Behaviours behaviours_;
     void invalidateWorld();
 
     Vec3 local_{};

@@ -171,13 +171,29 @@ void Engine::refreshBehaviour(Behaviour& b) {
 }
 
 void Engine::refreshActivation(SceneObject& obj) {
-    // Copies guard against callbacks that add or destroy behaviours and children.
-    std::vector<Behaviour*> own;
-    for (auto& b : obj.behaviours_) own.push_back(b.get());
-    for (Behaviour* b : own) refreshBehaviour(*b);
-    std::vector<SceneObject*> kids = obj.children_;
-    for (SceneObject* c : kids)
-        if (!c->destroyed()) refreshActivation(*c);
+    // Copies guard against callbacks that add or destroy behaviours and children: on the stack
+    // for the few most objects have.
+    const std::size_t nb = obj.behaviours_.size();
+    if (nb <= 8) {
+        Behaviour* own[8];
+        for (std::size_t i = 0; i < nb; ++i) own[i] = obj.behaviours_[i].get();
+        for (std::size_t i = 0; i < nb; ++i) refreshBehaviour(*own[i]);
+    } else {
+        std::vector<Behaviour*> own;
+        for (auto& b : obj.behaviours_) own.push_back(b.get());
+        for (Behaviour* b : own) refreshBehaviour(*b);
+    }
+    const std::size_t nc = obj.children_.size();
+    if (nc <= 8) {
+        SceneObject* kids[8];
+        std::copy(obj.children_.begin(), obj.children_.end(), kids);
+        for (std::size_t i = 0; i < nc; ++i)
+            if (!kids[i]->destroyed()) refreshActivation(*kids[i]);
+    } else {
+        std::vector<SceneObject*> kids(obj.children_.begin(), obj.children_.end());
+        for (SceneObject* c : kids)
+            if (!c->destroyed()) refreshActivation(*c);
+    }
 }
 
 void Engine::stopRoutinesOf(SceneObject& obj) {
@@ -208,7 +224,7 @@ void Engine::destroyTree(SceneObject& obj) {
         std::copy(obj.children_.begin(), obj.children_.end(), kids);
         for (std::size_t i = n; i-- > 0;) destroyTree(*kids[i]);
     } else {
-        std::vector<SceneObject*> kids = obj.children_;
+        std::vector<SceneObject*> kids(obj.children_.begin(), obj.children_.end());
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) destroyTree(**it);
     }
     for (auto& b : obj.behaviours_) {
