@@ -194,23 +194,28 @@ T* behaviourCast(Behaviour* b) {
         return b;
     } else {
         if (!b) return nullptr;
+        constexpr std::ptrdiff_t kNoMatch = PTRDIFF_MIN;
         struct Entry {
             const std::type_info* type = nullptr;
             std::ptrdiff_t delta = 0;
-            bool match = false;
         };
-        static Entry cache[32];  // direct mapped by the type's address; the engine runs on one thread
+        // Open addressing by the type's address; a full table just casts. One thread, as the engine.
+        constexpr std::size_t kSlots = 64;
+        static Entry cache[kSlots];
         const std::type_info* type = &typeid(*b);
-        auto slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59);
-        Entry& e = cache[slot];
-        if (e.type != type) {
-            U* t = dynamic_cast<U*>(b);
-            e.type = type;
-            e.match = t != nullptr;
-            e.delta = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(b) : 0;
-            return t;
+        auto slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58);
+        for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+            Entry& e = cache[slot];
+            if (e.type == type)
+                return e.delta == kNoMatch ? nullptr : reinterpret_cast<U*>(reinterpret_cast<char*>(b) + e.delta);
+            if (!e.type) {
+                U* t = dynamic_cast<U*>(b);
+                e.type = type;
+                e.delta = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(b) : kNoMatch;
+                return t;
+            }
         }
-        return e.match ? reinterpret_cast<U*>(reinterpret_cast<char*>(b) + e.delta) : nullptr;
+        return dynamic_cast<U*>(b);
     }
 }
 
