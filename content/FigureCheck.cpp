@@ -42,7 +42,11 @@ std::string fmt(float v) {
     return buf;
 }
 
-std::string fmtPoint(Vec3 p) { return "(" + fmt(p.x) + ", " + fmt(p.y) + ")"; }
+std::string fmtPoint(Vec3 p) {
+    std::string s = "(";
+    s.append(fmt(p.x)).append(", ").append(fmt(p.y)).append(")");
+    return s;
+}
 
 std::string tubeField(int t) { return "tubes[" + std::to_string(t) + "]"; }
 

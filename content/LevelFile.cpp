@@ -301,15 +301,16 @@ std::string formatNumber(float v) {
 }
 
 std::string formatPoint(const Vec3& p) {
-    std::string s = "[" + formatNumber(p.x) + ", " + formatNumber(p.y);
-    if (p.z != 0) s += ", " + formatNumber(p.z);
-    return s + "]";
+    std::string s = "[";
+    s.append(formatNumber(p.x)).append(", ").append(formatNumber(p.y));
+    if (p.z != 0) s.append(", ").append(formatNumber(p.z));
+    return s.append("]");
 }
 
 std::string formatPoints(const std::vector<Vec3>& pts) {
     std::string s = "[";
-    for (std::size_t i = 0; i < pts.size(); ++i) s += (i ? ", " : "") + formatPoint(pts[i]);
-    return s + "]";
+    for (std::size_t i = 0; i < pts.size(); ++i) s.append(i ? ", " : "").append(formatPoint(pts[i]));
+    return s.append("]");
 }
 
 std::string formatStep(int tube, bool comingFromOne) {

@@ -55,6 +55,9 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
             if ((cc & 0xC0) != 0x80) ok = false;
             else cp = (cp << 6) | (cc & 0x3Fu);
         }
+        // Overlong forms, surrogates and values past the last code point are not text.
+        static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
             out.push_back(0xFFFD);  // skip one byte and resynchronise
             ++i;

@@ -14,7 +14,7 @@ namespace {
 ControllerHandler& makeHandler(AltWorld& w, const std::vector<Vec3>& nodes) {
     auto& handler = w.engine.create("handler").add<ControllerHandler>();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        SceneObject& n = w.engine.create("n" + std::to_string(i));
+        SceneObject& n = w.engine.create(std::string("n").append(std::to_string(i)));
         n.setPosition(nodes[i]);
         handler.nodeDataArray.push_back(&n.add<Collider>());
     }

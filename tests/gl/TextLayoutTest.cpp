@@ -100,6 +100,10 @@ TEST(Utf8, DecodesValidTextAndReplacesBrokenBytesWithoutReadingPastTheEnd) {
         {"\xc3" "A", {0xFFFD, 'A'}},          // lead byte without its continuation
         {"\x80z", {0xFFFD, 'z'}},             // stray continuation byte
         {"\xff", {0xFFFD}},
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},             // overlong '/'
+        {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
+        {"\xf4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
+        {"\xf4\x8f\xbf\xbf", {0x10FFFF}},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.text), c.want) << c.text.size();
 }
