@@ -15,6 +15,7 @@
 
 namespace qs::pool {
 
+#ifndef QS_POOL_BYPASS
 namespace {
 
 constexpr std::size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__ > 16 ? __STDCPP_DEFAULT_NEW_ALIGNMENT__ : 16;
@@ -54,6 +55,7 @@ FreeBlock* carve(Pool& pool, std::size_t cls) {
 }
 
 }  // namespace
+#endif
 
 void* allocate(std::size_t size) {
 #ifdef QS_POOL_BYPASS
@@ -73,10 +75,11 @@ void* allocate(std::size_t size) {
 void release(void* p, std::size_t size) noexcept {
     if (!p) return;
 #ifdef QS_POOL_BYPASS
-    ::operator delete(p, size);
+    (void)size;
+    ::operator delete(p);
 #else
     if (size > kLargest) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     Pool& pool = thePool();
