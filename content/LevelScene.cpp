@@ -1,5 +1,7 @@
 #include "content/LevelScene.h"
 
+#include <algorithm>
+
 #include "board/LevelScript.h"
 #include "board/PencilFollower.h"
 #include "board/ShakeObjectBehaviour.h"
@@ -88,6 +90,23 @@ public:
     }
 };
 
+// Keeps the level cells at least as large as the smallest comfortable touch on this screen.
+class GridCellSize : public Behaviour {
+public:
+    void onEnable() override {
+        auto* sel = object().get<LevelSelection>();
+        auto* element = object().get<UiElement>();
+        Canvas* canvas = element ? element->canvas() : nullptr;
+        if (!sel || !canvas || !(canvas->scale() > 0)) return;
+        const float minTouch = kMinTouchDp * engine().screenTraits().pixelsPerDp / canvas->scale();
+        sel->cell = std::max(kCell, minTouch);
+        sel->gap = kGap * sel->cell / kCell;
+    }
+
+private:
+    static constexpr float kCell = 200, kGap = 36;
+};
+
 const Color kIconTint{0.22f, 0.24f, 0.36f, 1};  // icons are white pictures, tinted here
 const Color kPanelText{0.16f, 0.17f, 0.27f, 1};
 
@@ -154,18 +173,21 @@ struct Ui {
         }
         return b;
     }
-    // A small round badge on a corner of a button.
+    // A small badge on a corner of a button: round for one or two letters, a pill for more, so
+    // every caption has the same size and grows with its button.
     SceneObject& badge(SceneObject* parent, const std::string& name, const std::string& caption, Color color) {
         SceneObject& o = e.create(name, parent);
         Image& img = o.add<Image>();
-        img.sprite = "circle";
-        img.place({1, 1}, {-14, -14}, {62, 62});
+        const bool pill = caption.size() > 2;
+        img.sprite = pill ? "bar" : "circle";
+        const float w = pill ? 26.0f * static_cast<float>(caption.size()) + 24 : 62;
+        img.place({1, 1}, {pill ? 14 - w / 2 : -14, -14}, {w, 62});
         img.color = color;
         img.raycastTarget = false;
         Text& t = e.create("caption", &o).add<Text>();
         t.text = caption;
         t.stretch();
-        t.fontSize = caption.size() > 2 ? 24 : 40;
+        t.fontSize = pill ? 34 : 40;
         return o;
     }
     SceneObject& group(SceneObject* parent, const std::string& name) {
@@ -326,7 +348,7 @@ void buildCompletion(Ui& ui, LevelManager& m, SceneObject& canvas) {
     ui.text(&boss.object(), "caption", "Next boss level", {0.5f, 1}, {0, 50}, {700, 60}, 40, kPanelText);
     boss.object().setActive(false);
     m.bossBar = &boss;
-    Button& next = ui.button(c, "nextButton", {0.5f, 0}, {0, 150}, {460, 140}, "icon_next", "Next",
+    Button& next = ui.button(c, "nextButton", {0.5f, 0}, {0, 150}, {460, 150}, "icon_next", "Next",
                              {0.45f, 0.85f, 0.5f, 1});
     next.addListener(&m, &LevelManager::NextLevel);
     next.object().setActive(false);
@@ -346,7 +368,7 @@ void buildFailure(Ui& ui, LevelManager& m, SceneObject& canvas) {
 void buildSettings(Ui& ui, LevelManager& m, SceneObject& canvas) {
     SceneObject& panel = ui.group(&canvas, "settingsPanel");
     ui.cover(&panel, "dim", {0, 0, 0, 0.55f}, true);
-    Image& card = ui.image(&panel, "card", "panel", {0.5f, 0.5f}, {0, 80}, {860, 960}, {1, 1, 1, 1}, true);
+    Image& card = ui.image(&panel, "card", "panel", {0.5f, 0.5f}, {0, 80}, {860, 1000}, {1, 1, 1, 1}, true);
     SceneObject* c = &card.object();
     ui.text(c, "title", "Settings", {0.5f, 1}, {0, -95}, {700, 90}, 70, kPanelText);
     Settings& s = panel.add<Settings>();
@@ -361,7 +383,7 @@ void buildSettings(Ui& ui, LevelManager& m, SceneObject& canvas) {
                         {"Vibration", "vibrationToggle", "icon_vibrate", "icon_vibrate_off", -440}};
     for (const Row& r : rows) {
         ui.text(c, std::string(r.name) + "Label", r.label, {0, 1}, {250, r.y}, {380, 90}, 54, kPanelText);
-        Button& b = ui.button(c, r.name, {1, 1}, {-190, r.y}, {200, 140}, "");
+        Button& b = ui.button(c, r.name, {1, 1}, {-190, r.y}, {200, 150}, "");
         bool sound = std::string(r.name) == "soundToggle";
         SceneObject* on = &ui.image(&b.object(), sound ? "SoundOn" : "VibrationOn", r.on, {0.5f, 0.5f}, {0, 0},
                                     {100, 100}, {0.25f, 0.65f, 0.35f, 1}).object();
@@ -377,10 +399,10 @@ void buildSettings(Ui& ui, LevelManager& m, SceneObject& canvas) {
             b.addListener(&s, &Settings::VibrationOnOFF);
         }
     }
-    Button& privacy = ui.button(c, "privacyBtn", {0.5f, 0}, {0, 280}, {620, 120}, "icon_privacy", "Privacy policy");
+    Button& privacy = ui.button(c, "privacyBtn", {0.5f, 0}, {0, 300}, {620, 150}, "icon_privacy", "Privacy policy");
     privacy.addListener(&s, &Settings::PrivacyPolicy);
     SceneObject* pp = &panel;
-    Button& close = ui.button(c, "settingsClose", {0.5f, 0}, {0, 110}, {380, 120}, "icon_close", "Close");
+    Button& close = ui.button(c, "settingsClose", {0.5f, 0}, {0, 120}, {380, 150}, "icon_close", "Close");
     close.addListener([pp] { pp->setActive(false); });
     panel.setActive(false);
     Button* gear = m.settingsBtn;
@@ -401,9 +423,9 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     grid.anchorMin = grid.anchorMax = {0.5f, 1};
     grid.pivot = {0.5f, 1};
     // Header and footer come after the grid, so rows scrolled under them are covered.
-    Image& header = ui.image(&panel, "header", "white", {0.5f, 1}, {0, -150}, {4000, 300}, {0.12f, 0.13f, 0.2f, 1}, true);
-    ui.text(&header.object(), "title", "Choose a level", {0.5f, 0.5f}, {0, -20}, {800, 100}, 70);
+    ui.image(&panel, "header", "white", {0.5f, 1}, {0, -150}, {4000, 300}, {0.12f, 0.13f, 0.2f, 1}, true);
     ui.image(&panel, "footer", "white", {0.5f, 0}, {0, 100}, {4000, 200}, {0.12f, 0.13f, 0.2f, 1}, true);
+    ui.text(&panel, "title", "Choose a level", {0.5f, 1}, {0, -150}, {800, 100}, 70);
     // The note shown from a choice until its reload; it covers the whole screen and catches the
     // pointer.
     SceneObject& loading = ui.group(&canvas, "levelLoading");
@@ -412,8 +434,10 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     Text& status = ui.text(&note.object(), "status", "", {0.5f, 0.5f}, {0, 0}, {780, 100}, 56);
     loading.setActive(false);
     SceneObject* pp = &panel;
-    Button& close = ui.button(&header.object(), "levelSelectClose", {0.5f, 0.5f}, {430, -20}, {120, 120}, "icon_close");
+    Button& close = ui.button(&panel, "levelSelectClose", {0.5f, 1}, {430, -150}, {150, 150}, "icon_close");
     close.addListener([pp] { pp->setActive(false); });
+    // Before the selection, whose enabling builds the cells at the size set here.
+    panel.add<GridCellSize>();
     LevelSelection& sel = panel.add<LevelSelection>();
     sel.manager = &m;
     sel.grid = &grid;
@@ -431,20 +455,24 @@ void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
     Image& area = ui.cover(&panel, "area", {0, 0, 0, 0}, true);
     area.sizeDelta = {0, -380};
     area.anchoredPosition = {0, -190};
-    Text& title = ui.text(&panel, "title", "How to play", {0.5f, 1}, {0, -470}, {900, 100}, 76);
+    // Everything else is one card, so it grows and re-flows as one piece.
+    SceneObject& cardObj = ui.e.create("howtoCard", &panel);
+    cardObj.add<UiElement>().place({0.5f, 0.5f}, {0, -40}, {960, 1240});
+    SceneObject* c = &cardObj;
+    Text& title = ui.text(c, "title", "How to play", {0.5f, 0.5f}, {0, 550}, {900, 100}, 76);
     m.themedTexts.push_back(&title);
-    m.howto = &ui.image(&panel, "howto", "howto_dark", {0.5f, 0.5f}, {0, 200}, {520, 520});
-    m.des = &ui.image(&panel, "des", "des_dark", {0.5f, 0.5f}, {0, -200}, {700, 180});
+    m.howto = &ui.image(c, "howto", "howto_dark", {0.5f, 0.5f}, {0, 240}, {520, 520});
+    m.des = &ui.image(c, "des", "des_dark", {0.5f, 0.5f}, {0, -160}, {700, 180});
     const char* lines[] = {"Touch a tube and drag along it.", "Pass each junction into the next tube.",
                            "Cover every tube once in one stroke."};
     for (int i = 0; i < 3; ++i) {
-        Text& t = ui.text(&panel, "line" + std::to_string(i), lines[i], {0.5f, 0.5f},
-                          {0, -340.0f - 62.0f * static_cast<float>(i)}, {1000, 62}, 40);
+        Text& t = ui.text(c, "line" + std::to_string(i), lines[i], {0.5f, 0.5f},
+                          {0, -300.0f - 62.0f * static_cast<float>(i)}, {960, 62}, 40);
         m.themedTexts.push_back(&t);
     }
     SceneObject* pp = &panel;
     LevelManager* mp = &m;
-    Button& back = ui.button(&panel, "tutorialBack", {0.5f, 0}, {0, 345}, {380, 120}, "icon_back", "Back");
+    Button& back = ui.button(c, "tutorialBack", {0.5f, 0.5f}, {0, -545}, {380, 150}, "icon_back", "Back");
     back.addListener([mp, pp] {
         mp->TutorialBtnBack();
         pp->setActive(false);
@@ -455,6 +483,46 @@ void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
             mp->TutorialBtn();
             pp->setActive(true);
         });
+}
+
+// The cards' arrangements for short wide screens: pictures or switches on the left, the rest on
+// the right.
+std::vector<CardArrangement> wideHowTo() {
+    const Vec2 mid{0.5f, 0.5f};
+    return {{{1750, 720},
+             {{"howto", mid, {-560, 110}, {440, 440}},
+              {"des", mid, {-560, -250}, {560, 144}},
+              {"title", mid, {330, 300}},
+              {"line0", mid, {330, 170}},
+              {"line1", mid, {330, 108}},
+              {"line2", mid, {330, 46}},
+              {"tutorialBack", mid, {330, -240}}}}};
+}
+
+std::vector<CardArrangement> wideCompletion() {
+    const Vec2 top{0.5f, 1};
+    std::vector<ChildPlace> places = {{"title", top, {-360, -90}},
+                                      {"star0", top, {-520, -390}},
+                                      {"star1", top, {-380, -375}},
+                                      {"star2", top, {-240, -390}},
+                                      {"mentavoBar", top, {400, -140}},
+                                      {"bossBar", top, {400, -330}},
+                                      {"nextButton", top, {400, -500}}};
+    for (const char* praise : {"perfectSp", "GoodSp", "Amazing", "Superb", "Excellent"})
+        places.push_back({praise, top, {-380, -230}});
+    return {{{1540, 640}, places}};
+}
+
+std::vector<CardArrangement> wideSettings() {
+    const Vec2 top{0.5f, 1};
+    return {{{1640, 600},
+             {{"title", top, {0, -85}},
+              {"soundToggleLabel", top, {-560, -250}},
+              {"soundToggle", top, {-200, -250}},
+              {"vibrationToggleLabel", top, {-560, -440}},
+              {"vibrationToggle", top, {-200, -440}},
+              {"privacyBtn", top, {400, -250}},
+              {"settingsClose", top, {400, -440}}}}};
 }
 
 // Full-screen fades: fadeOut eases away at set-up, fadeIn darkens the screen on leaving.
@@ -598,7 +666,12 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
                                                   kTopButtons[3].name, kTopButtons[4].name, kTopButtons[5].name};
         LevelScreenLayoutBehaviour& layout = attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
-        keepPanelsInSafeArea(layout, canvasObj, {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel"});
+        keepPanelsInSafeArea(layout, canvasObj,
+                             {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading"});
+        arrangeCard(layout, "howtoPanel", "howtoCard", wideHowTo());
+        arrangeCard(layout, "settingsPanel", "card", wideSettings());
+        arrangeCard(layout, "LevelComplete", "card", wideCompletion());
+        keepTopBandInView(layout, {"LevelComplete", "howtoPanel"});
 
         if (content.tutorial) {
             buildTutorialLevel(ui, m, *content.tutorial, figure, parts);

@@ -144,7 +144,20 @@ PanelPlace placePanelItem(const LevelScreenLayout& l, Vec2 anchorMin, Vec2 ancho
     p.position.y += bottom * (1 - a.y) - top * a.y;
     // Whole inside the safe area: the rectangle in canvas units, pushed back in if it sticks out.
     const Vec2 size = authored.size;
-    if (size.x > s.w || size.y > s.h) return p;
+    if (size.x > s.w) {
+        // A background strip: flush with an edge, it keeps covering up to that edge.
+        const float edgeBelow = authored.position.y - pivot.y * size.y;
+        const float edgeAbove = authored.position.y + (1 - pivot.y) * size.y;
+        if (a.y == 0 && edgeBelow <= 0) {
+            p.size.y += bottom;
+            p.position.y -= pivot.y * bottom;
+        } else if (a.y == 1 && edgeAbove >= 0) {
+            p.size.y += top;
+            p.position.y += (1 - pivot.y) * top;
+        }
+        return p;
+    }
+    if (size.y > s.h) return p;
     float x = a.x * l.canvas.x + p.position.x - pivot.x * size.x;
     float y = a.y * l.canvas.y + p.position.y - pivot.y * size.y;
     p.position.x += std::clamp(x, s.x, s.x + s.w - size.x) - x;
@@ -186,9 +199,43 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             item.touch = i < bandTouch.size() && bandTouch[i];
             bandHome_.push_back(item);
         }
-        for (auto& list : bottom) bottomHome_.push_back(list.empty() ? 0 : list.front()->anchoredPosition.y);
-        for (auto& list : panelItems)
-            panelHome_.push_back(list.empty() ? PanelHome{} : PanelHome{list.front()->anchoredPosition, list.front()->sizeDelta});
+        for (auto& list : bottom) {
+            bottomHome_.push_back(list.empty() ? 0 : list.front()->anchoredPosition.y);
+            bottomSize_.push_back(list.empty() ? Vec2{} : list.front()->sizeDelta);
+        }
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i].empty()) continue;
+            buttonTrees_[i].record(buttons[i].front()->object());
+            buttonHome_[i] = buttons[i].front()->sizeDelta.x;
+        }
+        auto ownFont = [](const std::vector<UiElement*>& list) {
+            for (UiElement* e : list)
+                if (auto* t = dynamic_cast<Text*>(e)) return t->fontSize;
+            return 0.0f;
+        };
+        for (auto& list : band) {
+            bandTrees_.emplace_back();
+            if (!list.empty()) bandTrees_.back().record(list.front()->object());
+            bandFont_.push_back(ownFont(list));
+        }
+        for (auto& list : bottom) {
+            bottomTrees_.emplace_back();
+            if (!list.empty()) bottomTrees_.back().record(list.front()->object());
+            bottomFont_.push_back(ownFont(list));
+        }
+        for (auto& list : panelItems) {
+            panelHome_.emplace_back();
+            if (list.empty()) continue;
+            PanelHome& h = panelHome_.back();
+            h.position = list.front()->anchoredPosition;
+            h.size = list.front()->sizeDelta;
+            h.font = ownFont(list);
+            for (UiElement* e : list)
+                if (dynamic_cast<Button*>(e)) h.control = std::min(e->sizeDelta.x, e->sizeDelta.y);
+            const UiElement& f = *list.front();
+            // Only placed items scale; the stretched ones (a scrolling viewport) keep their content.
+            if (f.anchorMin.x == f.anchorMax.x && f.anchorMin.y == f.anchorMax.y) h.tree.record(f.object());
+        }
         reference_ = layoutLevelScreen(reference, {}, bandHome_, reference);
     }
     Vec2 screen = engine().screenSize();
@@ -201,14 +248,71 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
         lastScreen_ = screen;
         lastTraits_ = traits;
         layout_ = layoutLevelScreen(screen, traits, bandHome_, reference);
-        for (std::size_t i = 0; i < buttons.size(); ++i) put(buttons[i], layout_.buttons[i]);
-        for (std::size_t i = 0; i < band.size() && i < layout_.band.size(); ++i) put(band[i], layout_.band[i]);
-        for (std::size_t i = 0; i < bottom.size(); ++i)
-            for (UiElement* e : bottom[i]) e->anchoredPosition.y = bottomHome_[i] + layout_.bottomShift;
+        // Canvas units per density-independent pixel: the touch and text minimums in units.
+        const float unitsPerDp = traits.pixelsPerDp / layout_.scale;
+        const float minTouch = kMinTouchDp * unitsPerDp, minText = kMinSmallTextDp * unitsPerDp;
+        auto minFont = [](float a, float b) { return a <= 0 ? b : (b <= 0 ? a : std::min(a, b)); };
+        auto setFont = [](const std::vector<UiElement*>& list, float font) {
+            for (UiElement* e : list)
+                if (auto* t = dynamic_cast<Text*>(e)) t->fontSize = font;
+        };
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            put(buttons[i], layout_.buttons[i]);
+            if (buttonHome_[i] > 0) buttonTrees_[i].apply(layout_.buttons[i].w / buttonHome_[i], minText);
+        }
+        for (std::size_t i = 0; i < band.size() && i < layout_.band.size(); ++i) {
+            // Controls were grown by the layout and their insides follow; pictures and texts grow
+            // around their centre until their smallest text is legible.
+            Rect r = layout_.band[i];
+            float k = bandHome_[i].touch && bandHome_[i].reference.w > 0
+                          ? r.w / bandHome_[i].reference.w
+                          : neededScale(0, minFont(bandFont_[i], bandTrees_[i].smallestFont()), 0, minText);
+            if (!bandHome_[i].touch) r = around(r.center(), r.w * k, r.h * k);
+            put(band[i], r);
+            if (bandFont_[i] > 0) setFont(band[i], std::max(bandFont_[i] * k, minText));
+            bandTrees_[i].apply(k, minText);
+        }
+        for (std::size_t i = 0; i < bottom.size(); ++i) {
+            const float k = neededScale(0, minFont(bottomFont_[i], bottomTrees_[i].smallestFont()), 0, minText);
+            for (UiElement* e : bottom[i]) {
+                e->anchoredPosition.y = bottomHome_[i] + layout_.bottomShift;
+                e->sizeDelta = {bottomSize_[i].x * k, bottomSize_[i].y * k};
+            }
+            if (bottomFont_[i] > 0) setFont(bottom[i], std::max(bottomFont_[i] * k, minText));
+            bottomTrees_[i].apply(k, minText);
+        }
+        const Vec2 room{std::max(0.0f, layout_.safe.w - 2 * kPanelMargin), std::max(0.0f, layout_.safe.h - 2 * kPanelMargin)};
+        // Panels that leave the top band in view keep their card between it and the banner strip
+        // when it fits there at the size it needs; otherwise the touch minimum wins.
+        const float bandLow = layout_.safe.y + kBannerStrip, bandHigh = layout_.freeArea.y + layout_.freeArea.h;
+        const Vec2 underBand{room.x, std::max(0.0f, bandHigh - bandLow - 2 * kPanelMargin)};
         for (std::size_t i = 0; i < panelItems.size() && i < panelHome_.size(); ++i) {
+            PanelHome& h = panelHome_[i];
+            Vec2 size = h.size;
+            if (!h.tree.empty() || h.control > 0 || h.font > 0) {
+                const float need = neededScale(minFont(h.control, h.tree.smallestControl()),
+                                               minFont(h.font, h.tree.smallestFont()), minTouch, minText);
+                std::vector<Vec2> sizes{h.size};
+                const std::vector<CardArrangement>* others =
+                    i < panelArrangements.size() ? &panelArrangements[i] : nullptr;
+                if (others)
+                    for (const CardArrangement& a : *others) sizes.push_back(a.size);
+                // Backgrounds wider than the screen are never grown.
+                const bool band = i < panelKeepsBand.size() && panelKeepsBand[i];
+                CardChoice choice = h.size.x > layout_.canvas.x ? CardChoice{} : chooseArrangement(sizes, need, band ? underBand : room);
+                if (band && choice.scale < need) choice = chooseArrangement(sizes, need, room);
+                const CardArrangement* arrangement = choice.arrangement > 0 ? &(*others)[choice.arrangement - 1] : nullptr;
+                h.tree.apply(choice.scale, minText, arrangement);
+                size = {sizes[choice.arrangement].x * choice.scale, sizes[choice.arrangement].y * choice.scale};
+                if (h.font > 0) setFont(panelItems[i], std::max(h.font * choice.scale, minText));
+            }
             for (UiElement* e : panelItems[i]) {
-                PanelPlace p = placePanelItem(layout_, e->anchorMin, e->anchorMax, e->pivot,
-                                              {panelHome_[i].position, panelHome_[i].size});
+                PanelPlace p = placePanelItem(layout_, e->anchorMin, e->anchorMax, e->pivot, {h.position, size});
+                const bool placed = e->anchorMin.x == e->anchorMax.x && e->anchorMin.y == e->anchorMax.y;
+                if (placed && i < panelKeepsBand.size() && panelKeepsBand[i] && p.size.y <= bandHigh - bandLow) {
+                    const float y = e->anchorMin.y * layout_.canvas.y + p.position.y - e->pivot.y * p.size.y;
+                    p.position.y += std::clamp(y, bandLow, bandHigh - p.size.y) - y;
+                }
                 e->anchoredPosition = p.position;
                 e->sizeDelta = p.size;
             }
@@ -294,6 +398,30 @@ LevelScreenLayoutBehaviour& attachLevelScreenLayout(SceneObject& canvas, Camera*
     if (SceneObject* group = findUnder(canvas, bandGroup)) collect(*group, collect);
     layout.camera = camera;
     return layout;
+}
+
+void arrangeCard(LevelScreenLayoutBehaviour& layout, const char* panelName, const char* cardName,
+                 std::vector<CardArrangement> arrangements) {
+    for (std::size_t i = 0; i < layout.panelItems.size(); ++i) {
+        if (layout.panelItems[i].empty()) continue;
+        const SceneObject& card = layout.panelItems[i].front()->object();
+        if (card.name() != cardName || !card.parent() || card.parent()->name() != panelName) continue;
+        if (layout.panelArrangements.size() <= i) layout.panelArrangements.resize(i + 1);
+        layout.panelArrangements[i] = std::move(arrangements);
+        return;
+    }
+}
+
+void keepTopBandInView(LevelScreenLayoutBehaviour& layout, std::initializer_list<const char*> panelNames) {
+    for (std::size_t i = 0; i < layout.panelItems.size(); ++i) {
+        if (layout.panelItems[i].empty()) continue;
+        const SceneObject* panel = layout.panelItems[i].front()->object().parent();
+        for (const char* name : panelNames) {
+            if (!panel || panel->name() != name) continue;
+            if (layout.panelKeepsBand.size() <= i) layout.panelKeepsBand.resize(i + 1);
+            layout.panelKeepsBand[i] = true;
+        }
+    }
 }
 
 void keepPanelsInSafeArea(LevelScreenLayoutBehaviour& layout, SceneObject& canvas,

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "content/ScaledTree.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 
@@ -42,7 +43,9 @@ struct LevelScreenLayout {
 // Sizes in canvas units at the reference shape.
 inline constexpr float kTopButton = 150;
 inline constexpr float kMinTouchDp = 48;
-inline constexpr float kMinTextDp = 16;
+inline constexpr float kMinTextDp = 16;     // the level label
+inline constexpr float kMinSmallTextDp = 12;  // every other text
+inline constexpr float kPanelMargin = 16;     // between a grown card and the safe area's edge
 inline constexpr float kLabelFont = 64;
 inline constexpr float kBannerStrip = 160;
 
@@ -62,8 +65,13 @@ public:
     std::vector<bool> bandTouch;                // which band entries are controls
     std::vector<std::vector<UiElement*>> bottom;  // anchored to the bottom edge: kept above the inset
     // The panels' direct children (a card, a banner, a header, a back button): kept at their
-    // anchors in the safe area rather than the screen, and whole inside it when they fit.
+    // anchors in the safe area rather than the screen, and whole inside it when they fit. Placed
+    // ones grow as one piece until their controls reach the touch minimum and their texts the
+    // text minimum, as far as the safe area allows; a card with other arrangements takes the
+    // first that fits at that size.
     std::vector<std::vector<UiElement*>> panelItems;
+    std::vector<std::vector<CardArrangement>> panelArrangements;  // by panel item; may be shorter
+    std::vector<bool> panelKeepsBand;  // by panel item: kept under the top band, above the banner
     Text* label = nullptr;           // kept legible
     Camera* camera = nullptr;
     float referenceWorldHeight = 10;  // the camera's height at the reference shape
@@ -83,8 +91,15 @@ private:
     std::vector<float> bottomHome_;
     struct PanelHome {
         Vec2 position, size;
+        float control = 0, font = 0;  // its own, when it is a control or a text
+        ScaledTree tree;
     };
     std::vector<PanelHome> panelHome_;
+    std::array<ScaledTree, 6> buttonTrees_;
+    std::array<float, 6> buttonHome_{};
+    std::vector<ScaledTree> bandTrees_, bottomTrees_;
+    std::vector<float> bandFont_, bottomFont_;
+    std::vector<Vec2> bottomSize_;
     LevelScreenLayout layout_;
     LevelScreenLayout reference_;
 };
@@ -100,7 +115,8 @@ LevelScreenLayoutBehaviour& attachLevelScreenLayout(SceneObject& canvas, Camera*
 // `anchorMax` of a full-screen panel, it keeps that relation to the safe area instead. Full
 // covers (stretched, no offsets) stay full screen; other stretched children are inset by the
 // top and bottom insets; placed ones move with their anchor and are kept whole inside the safe
-// area when they fit in it (backgrounds wider than the screen are left as they are).
+// area when they fit in it. Backgrounds wider than the screen are not pushed; one flush with the
+// top or bottom edge grows through that inset, so nothing scrolled under it shows in the inset.
 struct PanelPlace {
     Vec2 position, size;
 };
@@ -111,5 +127,14 @@ PanelPlace placePanelItem(const LevelScreenLayout& layout, Vec2 anchorMin, Vec2 
 // centred and whole in the safe area.
 void keepPanelsInSafeArea(LevelScreenLayoutBehaviour& layout, SceneObject& canvas,
                           std::initializer_list<const char*> panelNames);
+
+// The named panels (kept by keepPanelsInSafeArea) leave the top band in view: their cards stay
+// between it and the banner strip unless they cannot reach the touch minimum there.
+void keepTopBandInView(LevelScreenLayoutBehaviour& layout, std::initializer_list<const char*> panelNames);
+
+// Other arrangements for a panel's card (the child `cardName` of the panel `panelName`, kept by
+// keepPanelsInSafeArea), tried in order when the card as built does not fit.
+void arrangeCard(LevelScreenLayoutBehaviour& layout, const char* panelName, const char* cardName,
+                 std::vector<CardArrangement> arrangements);
 
 }  // namespace qs

@@ -26,6 +26,8 @@ const Color kAccent{0.36f, 0.42f, 0.95f, 1};
 const Color kVideo{0.16f, 0.70f, 0.45f, 1};
 const Color kClaim{1.00f, 0.58f, 0.18f, 1};
 const Color kLockShade{0.10f, 0.11f, 0.18f, 0.38f};
+// The smallest text of the sheet: 12 density-independent pixels on a 360 dp wide phone.
+constexpr float kSmallFont = 36;
 
 const std::array<const char*, kItems> kSkinNames = {"Ocean", "Tangerine", "Violet", "Sunflower", "Bubblegum",
                                                     "Aqua",  "Lime",      "Pearl",  "Cocoa",     "Jade"};
@@ -60,14 +62,15 @@ public:
 };
 
 // Docks the sheet where it hides the least of the figure: at the bottom on the banner strip on an
-// upright screen, at the right edge, centred in the free height, on a landscape one. On screens
+// upright screen, at the right edge, centred in the free height, on a landscape one; always
+// inside the safe area. On screens
 // with few device-independent pixels per canvas unit the whole sheet grows, as far as the screen
 // allows, so its smallest control keeps the touch minimum.
 class ShopDock : public Behaviour {
 public:
     static constexpr float kSheetWidth = 1050, kSheetHeight = 760;
-    static constexpr float kSmallestControl = 136;  // canvas units at scale 1
-    static constexpr float kMinTouchDp = 48;
+    static constexpr float kSmallestControl = 150;  // canvas units at scale 1
+    static constexpr float kMinTouchDp = 48, kMinTextDp = 12;
     static constexpr float kMargin = 40;
     static constexpr float kTopBand = 380, kBanner = 160;
     UiElement* sheet = nullptr;
@@ -76,26 +79,34 @@ public:
         Canvas* c = sheet ? sheet->canvas() : nullptr;
         if (!c) return;
         if (homes_.empty()) record();
-        const Rect r = c->rectInUnits();
-        const bool side = r.w > r.h;
-        const float ppd = std::max(0.01f, engine().screenTraits().pixelsPerDp);
+        // The safe area: the canvas less the screen's insets (a notch, a home bar).
+        const ScreenTraits& traits = engine().screenTraits();
+        const float unit = std::max(1e-4f, c->scale());
+        const float left = traits.insetLeft / unit, right = traits.insetRight / unit;
+        const float top = traits.insetTop / unit, bottom = traits.insetBottom / unit;
+        const Rect canvasRect = c->rectInUnits();
+        const Rect r{0, 0, std::max(0.0f, canvasRect.w - left - right), std::max(0.0f, canvasRect.h - top - bottom)};
+        const bool side = canvasRect.w > canvasRect.h;
+        const float ppd = std::max(0.01f, traits.pixelsPerDp);
         const float dpPerUnit = std::max(1e-4f, c->scale() / ppd);
         const float freeHeight = std::max(0.0f, r.h - kTopBand - kBanner - kMargin);
-        float k = std::max(1.0f, kMinTouchDp / (kSmallestControl * dpPerUnit));
+        float k = std::max({1.0f, kMinTouchDp / (kSmallestControl * dpPerUnit), kMinTextDp / (kSmallFont * dpPerUnit)});
         k = std::min({k, std::max(1.0f, (r.w - 2 * kMargin) / kSheetWidth), std::max(1.0f, freeHeight / kSheetHeight)});
-        if (k != k_) {
+        const float minFont = kMinTextDp / dpPerUnit;
+        if (k != k_ || minFont != minFont_) {
             k_ = k;
+            minFont_ = minFont;
             for (const Home& h : homes_) {
                 h.element->anchoredPosition = {h.position.x * k, h.position.y * k};
                 h.element->sizeDelta = {h.size.x * k, h.size.y * k};
-                if (h.text) h.text->fontSize = h.fontSize * k;
+                if (h.text) h.text->fontSize = std::max(h.fontSize * k, minFont);
             }
         }
         const Vec2 size{kSheetWidth * k, kSheetHeight * k};
         sheet->pivot = side ? Vec2{1, 0} : Vec2{0.5f, 0};
         sheet->anchorMin = sheet->anchorMax = side ? Vec2{1, 0} : Vec2{0.5f, 0};
-        const float y = side ? kBanner + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBanner + 10;
-        sheet->anchoredPosition = side ? Vec2{-kMargin, y} : Vec2{0, y};
+        const float y = bottom + (side ? kBanner + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBanner + 10);
+        sheet->anchoredPosition = side ? Vec2{-kMargin - right, y} : Vec2{(left - right) / 2, y};
         sheet->sizeDelta = size;
     }
 
@@ -115,7 +126,7 @@ private:
         }
     }
     std::vector<Home> homes_;
-    float k_ = 1;
+    float k_ = 1, minFont_ = 0;
 };
 
 // Sparks a little lighter than their line, or a little darker for a line that is nearly white.
@@ -222,7 +233,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
             dot.place({0.5f, 0.5f}, {s[0], s[1]}, {s[2], s[2]});
         }
     }
-    p.name = &text(e, "BallNameText", p.root, "", 30, kInk);
+    p.name = &text(e, "BallNameText", p.root, "", kSmallFont, kInk);
     p.name->place({0.5f, 0}, {0, 30}, {184, 44});
 
     SceneObject& lockedLook = e.create("AdIcon", p.root);
@@ -231,7 +242,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     badge(e, "lock", &lockedLook, "icon_lock", {0.15f, 0.17f, 0.27f, 0.92f}, {1, 1}, {-30, -30}, 60);
     if (plan.levelno > 0) {
         p.gate = &pill(e, prefix + (thumbnail ? "BGremoveAD" : "removeAd") + std::to_string(i), &lockedLook,
-                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {156, 50}, 28,
+                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {176, 54}, kSmallFont,
                        false);
     }
     p.adIcon = &lockedLook;
@@ -242,7 +253,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
         Image& area = image(e, prefix + "claimbtn" + std::to_string(i), p.root, "", {1, 1, 1, 0}, true);
         area.stretch();
         buttonOn(area);
-        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {156, 54}, 30, false);
+        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {176, 54}, kSmallFont, false);
         p.claim = &area.object();
         p.claim->setActive(false);
     }
@@ -255,11 +266,11 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
 // item anyway); only the tapped item's is ever shown.
 SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
     Image& back = image(e, name, &page, "button", kVideo, true);
-    back.place({0.5f, 1}, {0, -65}, {800, 136});
+    back.place({0.5f, 1}, {0, -65}, {800, 150});
     buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
     icon.place({0, 0.5f}, {62, 0}, {62, 62});
-    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, 32, {1, 1, 1, 1});
+    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, kSmallFont, {1, 1, 1, 1});
     t.stretch();
     t.sizeDelta = {-120, 0};
     t.anchoredPosition = {40, 0};
@@ -352,7 +363,7 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
     SceneObject& bgPage = page(e, "bgManager", sheet);
     bgManager& shop = bgPage.add<bgManager>();
     shop.BlckImg = "black";
-    Text& hint = text(e, "tryOn", &bgPage, "Tap a background to try it on the level", 34, kMuted);
+    Text& hint = text(e, "tryOn", &bgPage, "Tap a background to try it on the level", kSmallFont, kMuted);
     hint.place({0.5f, 1}, {0, -65}, {960, 60});
 
     SceneObject& cells = grid(e, "bgGrid", bgPage, 140);
@@ -392,7 +403,7 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
 Button& tab(Engine& e, SceneObject& sheet, ShopTabs& tabs, int index, const std::string& name, const std::string& label,
             float x) {
     Image& back = image(e, name, &sheet, "bar", {0.90f, 0.91f, 0.95f, 1}, true);
-    back.place({0.5f, 1}, {x, -86}, {420, 136});
+    back.place({0.5f, 1}, {x, -86}, {420, 150});
     Text& t = text(e, "label", &back.object(), label, 38, kInk);
     t.stretch();
     tabs.tabs[index] = &back;
@@ -431,7 +442,7 @@ ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
 
     // One row of tabs and the close button: the tabs name the shop, so the sheet needs no title.
     Image& close = image(e, "closeShop", &sheet.object(), "circle", {0.90f, 0.91f, 0.95f, 1}, true);
-    close.place({1, 1}, {-90, -86}, {136, 136});
+    close.place({1, 1}, {-90, -86}, {150, 150});
     Image& cross = image(e, "icon", &close.object(), "icon_close", kInk);
     cross.stretch();
     cross.sizeDelta = {-60, -60};

@@ -1,12 +1,13 @@
 // quillstroke: the game in a desktop window (SDL2, OpenGL ES 2), mouse or touch.
 //
 //   quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]
-//               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]]
+//               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]] [--reduced-motion]
 //               [--ad-preview interstitial|rewarded|appopen|banner|collapsible|collapsed] [--collapsible-banner]
 //
 // --frames runs N frames at a fixed frame time (1/60 s unless --dt says otherwise) and quits;
 // with --screenshot the last frame is saved as a PNG first. --demo shows the renderer's own demo
-// scene instead of the game.
+// scene instead of the game. --reduced-motion (or QUILLSTROKE_REDUCED_MOTION set to anything but
+// 0) asks the game for gentle motion, as a phone's accessibility setting does.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 
@@ -46,7 +47,14 @@ struct Options {
     int demoBackground = 0;
     bool quiet = false;
     bool collapsibleBanner = false;
+    bool reducedMotion = false;
 };
+
+// The environment's wish for less motion: a set variable other than "0" or empty.
+bool reducedMotionFromEnvironment() {
+    const char* v = std::getenv("QUILLSTROKE_REDUCED_MOTION");
+    return v && *v && std::string(v) != "0";
+}
 
 void usage() {
     std::puts(
@@ -64,7 +72,9 @@ void usage() {
         "  --demo [N]          show the renderer's demo scene on background N instead of the game\n"
         "  --ad-preview KIND   put an advert on screen at start: interstitial, rewarded, appopen, banner,\n"
         "                      collapsible or collapsed\n"
-        "  --collapsible-banner  ask for the collapsible banner at every level set-up"
+        "  --collapsible-banner  ask for the collapsible banner at every level set-up\n"
+        "  --reduced-motion    gentle motion: a softer failure shake and short fades (also when the\n"
+        "                      environment variable QUILLSTROKE_REDUCED_MOTION is set, except to 0)\n"
         "  -h, --help          print this help and exit");
 }
 
@@ -125,6 +135,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.adPreview = v;
         } else if (a == "--collapsible-banner") {
             o.collapsibleBanner = true;
+        } else if (a == "--reduced-motion") {
+            o.reducedMotion = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else {
@@ -133,6 +145,7 @@ bool parse(int argc, char** argv, Options& o) {
         }
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 60, o.fixedDt = true;
+    if (reducedMotionFromEnvironment()) o.reducedMotion = true;
     return true;
 }
 
@@ -292,6 +305,7 @@ int main(int argc, char** argv) {
         // A window has no insets; its density is the drawable's pixels per window point.
         qs::ScreenTraits traits;
         traits.pixelsPerDp = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+        traits.reducedMotion = opt.reducedMotion;
         engine->setScreenTraits(traits);
     };
     sizes();

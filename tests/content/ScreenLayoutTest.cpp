@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/ContentFixtures.h"
@@ -114,10 +117,18 @@ TEST(ScreenLayout, InsetsThatLeaveNothingGiveAnEmptySafeAreaNotACrash) {
     EXPECT_FLOAT_EQ(engine.safeArea().w, 0);
 }
 
-// Every panel of the level screen, opened on each shape: its buttons lie inside the safe area
-// and apart, and its card (or banner) keeps the place it has in the safe area at the reference.
-TEST(ScreenLayout, PanelsStayWholeAndCentredInTheSafeArea) {
-    const char* panels[] = {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel"};
+// Every active text under an object with its font size in density-independent pixels.
+void eachText(SceneObject& o, float dpPerUnit, const std::function<void(const std::string&, float)>& f) {
+    if (!o.activeSelf()) return;
+    if (auto* t = o.get<Text>(); t && !t->text.empty()) f(o.name() + " \"" + t->text + "\"", t->fontSize * dpPerUnit);
+    for (SceneObject* c : o.children()) eachText(*c, dpPerUnit, f);
+}
+
+// Every panel of the level screen, opened on each shape: its buttons lie inside the safe area,
+// apart and large enough to touch, its texts are legible, and its card keeps the place it has in
+// the safe area at the reference unless it had to grow.
+TEST(ScreenLayout, PanelsStayWholeCentredAndLargeEnoughToTouchAndRead) {
+    const char* panels[] = {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading"};
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         Engine engine;
@@ -127,12 +138,24 @@ TEST(ScreenLayout, PanelsStayWholeAndCentredInTheSafeArea) {
         buildLevelScene(engine, level);
         engine.frame(1.0f / 60, {});
         const Rect safe = engine.safeArea();
+        const float scale = std::min(shape.screen.x / 1080, shape.screen.y / 1920);
+        const float dpPerUnit = scale / shape.traits.pixelsPerDp;
+        // The screen under the panels: the top band's texts are legible too (the hard-level
+        // marks shown, as on a hard level).
+        for (const char* mark : {"hardlevelimage", "hardleveltext"}) engine.find(mark, true)->setActive(true);
+        engine.frame(1.0f / 60, {});
+        eachText(*engine.find("mainMenu", true), dpPerUnit, [](const std::string& n, float dp) {
+            EXPECT_GE(dp, kMinSmallTextDp - 0.01f) << n;
+        });
         for (const char* name : panels) {
             SCOPED_TRACE(name);
+            const std::string panelName = name;
             SceneObject* panel = engine.find(name, true);
             ASSERT_NE(panel, nullptr);
             panel->setActive(true);
-            if (std::string(name) == "LevelComplete") engine.find("nextButton", true)->setActive(true);
+            if (panelName == "LevelComplete")
+                for (const char* part : {"nextButton", "bossBar", "Excellent"}) engine.find(part, true)->setActive(true);
+            if (panelName == "levelLoading") engine.find("status", true)->get<Text>()->text = "Loading Level 12...";
             engine.frame(1.0f / 60, {});
             std::vector<std::pair<std::string, Rect>> buttons;
             auto walk = [&](SceneObject& o, auto& self) -> void {
@@ -141,26 +164,76 @@ TEST(ScreenLayout, PanelsStayWholeAndCentredInTheSafeArea) {
                 for (SceneObject* c : o.children()) self(*c, self);
             };
             walk(*panel, walk);
-            EXPECT_FALSE(buttons.empty() && std::string(name) != "LevelFail");
-            for (auto& [n, r] : buttons) EXPECT_TRUE(inside(r, safe)) << n;
+            EXPECT_EQ(buttons.empty(), panelName == "LevelFail" || panelName == "levelLoading");
+            for (auto& [n, r] : buttons) {
+                EXPECT_TRUE(inside(r, safe)) << n;
+                EXPECT_GE(std::min(r.w, r.h) / shape.traits.pixelsPerDp, kMinTouchDp - 0.01f) << n;
+            }
             for (std::size_t i = 0; i < buttons.size(); ++i)
                 for (std::size_t j = i + 1; j < buttons.size(); ++j)
                     EXPECT_FALSE(overlap(buttons[i].second, buttons[j].second)) << buttons[i].first << " " << buttons[j].first;
-            // Centred cards keep their authored offset from the safe area's centre.
-            const float scale = std::min(shape.screen.x / 1080, shape.screen.y / 1920);
-            for (const auto& [child, offset] : {std::pair{"card", Vec2{0, -80}}, std::pair{"howto", Vec2{0, 200}}}) {
-                Vec2 authored = std::string(name) == "settingsPanel" ? Vec2{0, 80} : offset;
-                for (SceneObject* c : panel->children()) {
-                    if (c->name() != child) continue;
-                    Rect r = c->get<UiElement>()->screenRect();
-                    EXPECT_TRUE(inside(r, safe)) << child;
-                    EXPECT_NEAR((r.center().x - safe.center().x) / scale, authored.x, 0.5f) << child;
-                    EXPECT_NEAR((r.center().y - safe.center().y) / scale, authored.y, 0.5f) << child;
+            eachText(*panel, dpPerUnit, [](const std::string& n, float dp) { EXPECT_GE(dp, kMinSmallTextDp - 0.01f) << n; });
+            // The settings card keeps its authored offset from the safe area's centre while it
+            // keeps its authored height; the cards of panels that leave the top band in view lie
+            // between the band and the banner strip whenever they fit there.
+            const LevelScreenLayout& l = engine.find("Canvas")->get<LevelScreenLayoutBehaviour>()->current();
+            const float bandLow = (l.safe.y + kBannerStrip) * scale, bandHigh = (l.freeArea.y + l.freeArea.h) * scale;
+            for (SceneObject* c : panel->children()) {
+                if (c->name() != "card" && c->name() != "howtoCard") continue;
+                Rect r = c->get<UiElement>()->screenRect();
+                EXPECT_TRUE(inside(r, safe)) << c->name();
+                if (panelName == "settingsPanel" && std::fabs(r.h / scale - 1000) < 0.5f) {
+                    EXPECT_NEAR((r.center().x - safe.center().x) / scale, 0, 0.5f);
+                    EXPECT_NEAR((r.center().y - safe.center().y) / scale, 80, 0.5f);
                 }
+                if (panelName != "settingsPanel" && r.h <= bandHigh - bandLow) {
+                    EXPECT_GE(r.y, bandLow - 0.5f) << c->name();
+                    EXPECT_LE(r.y + r.h, bandHigh + 0.5f) << c->name();
+                }
+            }
+            if (panelName == "levelSelect") {
+                // The list ends above the banner strip; its header and footer reach the screen's
+                // edges, so no scrolled cell shows in an inset.
+                Rect view = engine.find("viewport", true)->get<UiElement>()->screenRect();
+                EXPECT_GE(view.y, safe.y + kBannerStrip * scale - 0.5f);
+                Rect header = engine.find("header", true)->get<UiElement>()->screenRect();
+                Rect footer = engine.find("footer", true)->get<UiElement>()->screenRect();
+                EXPECT_NEAR(header.y + header.h, shape.screen.y, 0.5f);
+                EXPECT_LE(header.y, view.y + view.h + 0.5f);
+                EXPECT_NEAR(footer.y, 0, 0.5f);
+                EXPECT_GE(footer.y + footer.h, view.y - 0.5f);
             }
             panel->setActive(false);
         }
     }
+}
+
+// A card takes the first arrangement that fits at the size its controls need; when none fits,
+// the one that shows largest, at the largest size that fits (smaller than built if need be).
+TEST(ScreenLayout, CardArrangementIsTheFirstThatFitsOrTheLargestThatCan) {
+    const std::vector<Vec2> upright{{900, 1000}}, both{{900, 1000}, {1500, 640}};
+    struct Case {
+        const char* name;
+        const std::vector<Vec2>* sizes;
+        float need;
+        Vec2 room;
+        std::size_t arrangement;
+        float scale;
+    } cases[] = {
+        {"fits as built", &both, 1.5f, {3000, 1600}, 0, 1.5f},
+        {"too tall stacked: side by side", &both, 2.0f, {3400, 1800}, 1, 2.0f},
+        {"nothing fits: the larger of the two", &both, 3.0f, {3400, 1800}, 1, 3400.0f / 1500},
+        {"smaller than built on a tiny screen", &upright, 1.0f, {450, 900}, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardChoice choice = chooseArrangement(*c.sizes, c.need, c.room);
+        EXPECT_EQ(choice.arrangement, c.arrangement);
+        EXPECT_FLOAT_EQ(choice.scale, c.scale);
+    }
+    EXPECT_FLOAT_EQ(neededScale(150, 40, 236, 59), 236.0f / 150);
+    EXPECT_FLOAT_EQ(neededScale(150, 30, 100, 59), 59.0f / 30);
+    EXPECT_FLOAT_EQ(neededScale(0, 0, 236, 59), 1);
 }
 
 // The level scene's own layout, on a phone turned on its side and then back.

@@ -20,6 +20,7 @@ struct ShopShape {
     float pixelsPerDp;
     bool side;          // the sheet docks at the right edge
     bool clear;         // ... and leaves the whole figure in view
+    float insetSide = 0, insetBottom = 0;  // a notch at both sides, a home bar (device pixels)
 };
 
 const ShopShape kShopShapes[] = {
@@ -28,6 +29,7 @@ const ShopShape kShopShapes[] = {
     {"tablet upright", {1536, 2048}, 2, false, false},
     {"wide desktop window", {1920, 1080}, 1, true, true},
     {"phone on its side, the sheet grown to the touch minimum", {2532, 1170}, 3, true, false},
+    {"phone on its side with a notch and a home bar", {2532, 1170}, 3, true, false, 141, 63},
 };
 
 void eachObject(SceneObject& o, const std::function<void(SceneObject&)>& f) {
@@ -45,9 +47,10 @@ TEST(ShopLayout, SheetLeavesTheFigureInViewWithControlsOnScreenAndLargeEnough) {
     for (const ShopShape& shape : kShopShapes) {
         SCOPED_TRACE(shape.name);
         engine.setScreenSize(shape.screen);
-        engine.setScreenTraits({0, 0, 0, 0, shape.pixelsPerDp, false});
+        engine.setScreenTraits({shape.insetSide, shape.insetSide, 0, shape.insetBottom, shape.pixelsPerDp, false});
         engine.frame(1.0f / 60, {});
         const Rect screen{0, 0, shape.screen.x, shape.screen.y};
+        const Rect safe = engine.safeArea();
         int buttons = 0;
         eachObject(*panel, [&](SceneObject& o) {
             Button* b = o.get<Button>();
@@ -55,17 +58,26 @@ TEST(ShopLayout, SheetLeavesTheFigureInViewWithControlsOnScreenAndLargeEnough) {
             ++buttons;
             const Rect r = b->screenRect();
             EXPECT_GE(std::min(r.w, r.h) / shape.pixelsPerDp, 48.0f) << o.name();
-            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= screen.w + 0.5f && r.y + r.h <= screen.h + 0.5f)
+            EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.w <= safe.x + safe.w + 0.5f &&
+                        r.y + r.h <= safe.y + safe.h + 0.5f)
                 << o.name();
         });
         EXPECT_GE(buttons, 20);  // every item of both shops, whichever page is shown
+        // Every text of the page shown is legible.
+        const float dpPerUnit = std::min(shape.screen.x / 1080, shape.screen.y / 1920) / shape.pixelsPerDp;
+        eachObject(*panel, [&](SceneObject& o) {
+            Text* t = o.get<Text>();
+            if (t && !t->text.empty() && o.activeInHierarchy()) {
+                EXPECT_GE(t->fontSize * dpPerUnit, 12.0f - 0.01f) << o.name() << " \"" << t->text << "\"";
+            }
+        });
 
         const Rect sheet = engine.find("sheet")->get<UiElement>()->screenRect();
         // The figure's box: tubes with their radius stay inside x in [-2.6, 2.6], y in [-3.9, 2.95].
         const Vec2 low = parts.camera->worldToScreen({-2.6f, -3.9f, 0});
         const Vec2 high = parts.camera->worldToScreen({2.6f, 2.95f, 0});
         if (shape.side) {
-            EXPECT_NEAR(sheet.x + sheet.w, screen.w, 0.05f * screen.w);
+            EXPECT_NEAR(sheet.x + sheet.w, safe.x + safe.w, 0.05f * screen.w);
             // Wide enough, the figure stays clear; otherwise at least its centre does.
             EXPECT_GE(sheet.x, shape.clear ? high.x : (low.x + high.x) / 2) << "the sheet covers the figure";
         } else {

@@ -242,7 +242,7 @@ describe("phone", () => {
     { name: "tall-phone", width: 390, height: 844, scale: 3, insets: { top: 47, left: 0, bottom: 34, right: 0 } },
   ];
   for (const shape of shapes) {
-    test(`${shape.name}: every control inside the viewport and the safe area, none overlapping, large enough to touch`, async (t) => {
+    test(`${shape.name}: every control inside the viewport and the safe area, none overlapping, large enough to touch`, async () => {
       const server = await startServer(site);
       try {
         const { context, page, cdp, errors, s } = await openShape(server.url, shape);
@@ -272,11 +272,13 @@ describe("phone", () => {
         assert.equal(xs.length, 6, "the six top buttons");
         assert.ok(Math.min(...xs) - safe.x0 < 80 && safe.x1 - (Math.max(...xs) + 48) > -e && safe.x1 - Math.max(...xs) < 200,
                   `top buttons span the width: ${xs.map(Math.round)}`);
-        // Each panel, opened from its button: its controls inside the viewport and the insets and
-        // apart from each other and from the top band still showing around it.
+        // Each panel, opened from its button: its controls inside the viewport and the insets,
+        // apart from each other and at least 48 CSS pixels (CSS pixels are dp) on both sides.
+        const smallest = {};
         for (const [opener, panel, closer] of [["settingsBtn", "settingsPanel", "settingsClose"],
                                                ["levelsBtn", "levelSelect", "levelSelectClose"],
-                                               ["tutorialBtn", "howtoPanel", "tutorialBack"]]) {
+                                               ["tutorialBtn", "howtoPanel", "tutorialBack"],
+                                               ["shopbutton", "shopPanel", "closeShop"]]) {
           const at = (x, name) => x.buttons.find((b) => b.name === name);
           await pressAt(page, cdp, at(await snapshot(page), opener).center);
           const open = await waitFor(page, (x) => x.active.includes(panel) && at(x, closer) !== undefined, `the ${panel}`, 5000);
@@ -284,8 +286,11 @@ describe("phone", () => {
           // The panel's own controls: not the top band it covers, not the advert overlay, and not
           // the level cells, which scroll under the list's header and footer by design.
           const band = new Set(["settingsBtn", "levelsBtn", "shopbutton", "restartBtn", "skiplevel", "hint", "tutorialBtn"]);
-          const panelControls = open.controls.filter((c) => buttonNames.has(c.name) && !band.has(c.name) &&
-                                                           !/banner|^ad|^level\d+$/i.test(c.name));
+          const own = open.controls.filter((c) => buttonNames.has(c.name) && !band.has(c.name) && !/banner|^ad/i.test(c.name));
+          const panelControls = own.filter((c) => !/^level\d+$/.test(c.name));
+          // Cells scrolled out of view are hidden by the header and footer; the ones in view count.
+          const cells = own.filter((c) => /^level\d+$/.test(c.name) && c.rect[1] >= safe.y0 && c.rect[1] + c.rect[3] <= safe.y1);
+          if (panel === "levelSelect") assert.ok(cells.length >= 4, `a row of level cells in view: ${cells.length}`);
           assert.ok(panelControls.some((c) => c.name === closer), `${panel} shows ${closer}`);
           for (const c of panelControls) {
             const [x, y, w, h] = c.rect;
@@ -296,10 +301,15 @@ describe("phone", () => {
             for (let j = i + 1; j < panelControls.length; j++) {
               const [a, b] = [panelControls[i].rect, panelControls[j].rect];
               const apart = a[0] + a[2] <= b[0] + e || b[0] + b[2] <= a[0] + e || a[1] + a[3] <= b[1] + e || b[1] + b[3] <= a[1] + e;
-              assert.ok(apart, `${panel}: ${panelControls[i].name} and ${panelControls[j].name} overlap`);
+              // A layer over its own control (a shop cell's claim area) shares its rectangle.
+              const layer = a.every((v, k) => Math.abs(v - b[k]) <= e);
+              assert.ok(apart || layer, `${panel}: ${panelControls[i].name} and ${panelControls[j].name} overlap`);
             }
-          const small = panelControls.filter((c) => c.rect[2] < 48 - e || c.rect[3] < 48 - e);
-          if (small.length) t.diagnostic(`${panel} controls under 48 CSS px: ${small.map((c) => `${c.name} ${c.rect[2].toFixed(0)}x${c.rect[3].toFixed(0)}`)}`);
+          const sized = [...panelControls, ...cells];
+          const small = sized.filter((c) => c.rect[2] < 48 - e || c.rect[3] < 48 - e);
+          assert.deepEqual(small.map((c) => `${c.name} ${c.rect[2].toFixed(0)}x${c.rect[3].toFixed(0)}`), [],
+                           `${panel}: every control at least 48 CSS pixels`);
+          smallest[panel] = Math.min(...sized.map((c) => Math.min(c.rect[2], c.rect[3]))).toFixed(1);
           if (out) {
             for (let i = 0; i < 30; i++) await nextFrame(page);
             await page.screenshot({ path: join(out, `phone-${shape.name}-${panel}.png`) });
@@ -307,6 +317,7 @@ describe("phone", () => {
           await pressAt(page, cdp, at(open, closer).center);
           await waitFor(page, (x) => !x.active.includes(panel), `the ${panel} closed`, 5000);
         }
+        console.log(`# ${shape.name}: smallest control per panel (CSS px) ${JSON.stringify(smallest)}`);
         // The figure lies on screen, clear of the controls.
         const pts = s.tubes.flatMap((t) => t.points);
         for (const [x, y] of pts) assert.ok(x > safe.x0 && x < safe.x1 && y > safe.y0 && y < safe.y1, `figure point ${x}, ${y} on screen`);
