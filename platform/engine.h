@@ -6,12 +6,16 @@
 // due delayed calls (earliest first); routines whose wait is over; a requested scene load;
 // drawing (done by the backend). The engine never reads a clock of its own.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +27,25 @@ namespace qs {
 class Engine;
 class SceneObject;
 class Behaviour;
+
+// Memory recycled by size for what scene loads make and free by the thousand (objects,
+// behaviours and their small lists); runtime/core/ObjectPool.
+namespace pool {
+void* allocate(std::size_t size);
+void release(void* p, std::size_t size) noexcept;
+
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(pool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pool::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const { return true; }
+};
+}  // namespace pool
 
 // Liveness token shared by an object and the weak handles that point at it.
 struct Lifetime {
@@ -68,6 +91,13 @@ public:
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
 
+    // Behaviours come and go by the thousand with each scene: their memory is recycled by size
+    // (runtime/core/ObjectPool) instead of going back to the general heap every time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
+
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -85,7 +115,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
-    bool destroyed() const { return !life_->alive; }
+    bool destroyed() const { return dead_; }
 
     // Calls fn on this behaviour once, `seconds` from now. Dropped if the behaviour is destroyed;
     // runs even while it is disabled or its object inactive.
@@ -108,9 +138,14 @@ public:
 
     template <class T>
     Weak<T> weak() {
-        return Weak<T>(static_cast<T*>(this), life_);
+        return Weak<T>(static_cast<T*>(this), lifetime());
     }
-    const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
+    // The liveness token weak handles share, made at the first request: most behaviours are
+    // never watched, and a scene of thousands would otherwise make as many tokens.
+    const std::shared_ptr<Lifetime>& lifetime() const {
+        if (!life_) life_ = std::make_shared<Lifetime>(Lifetime{!dead_});
+        return life_;
+    }
 
     // Opaque identity of a member function, used to cancel or test delayed calls.
     using MemberKey = std::array<unsigned char, 16>;
@@ -129,8 +164,14 @@ private:
     bool hasCall(const MemberKey& key) const;
     void cancelCalls(const MemberKey& key);
 
+    void markDead() {
+        dead_ = true;
+        if (life_) life_->alive = false;
+    }
+
     SceneObject* object_ = nullptr;
-    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+    mutable std::shared_ptr<Lifetime> life_;  // see lifetime()
+    bool dead_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -140,11 +181,51 @@ private:
     std::uint64_t order_ = 0;  // creation order
 };
 
+// dynamic_cast<T*>(b), with the answer remembered per dynamic type: a cast that fails compares
+// type names along the class chain, and the walks below an object and the pointer-over-UI test
+// make thousands of them. Every behaviour has one Behaviour base, so a type's answer (null, or
+// the same offset from the Behaviour part) holds for every behaviour of that type.
+template <class T>
+T* behaviourCast(Behaviour* b) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<U, Behaviour>) {
+        return b;
+    } else {
+        if (!b) return nullptr;
+        constexpr std::ptrdiff_t kNoMatch = PTRDIFF_MIN;
+        struct Entry {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t delta = 0;
+        };
+        // Open addressing by the type's address; a full table just casts. One thread, as the engine.
+        constexpr std::size_t kSlots = 64;
+        static Entry cache[kSlots];
+        const std::type_info* type = &typeid(*b);
+        auto slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58);
+        for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+            Entry& e = cache[slot];
+            if (e.type == type)
+                return e.delta == kNoMatch ? nullptr : reinterpret_cast<U*>(reinterpret_cast<char*>(b) + e.delta);
+            if (!e.type) {
+                U* t = dynamic_cast<U*>(b);
+                e.type = type;
+                e.delta = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(b) : kNoMatch;
+                return t;
+            }
+        }
+        return dynamic_cast<U*>(b);
+    }
+}
+
 class SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
+
+    // Recycled by size like behaviours (runtime/core/ObjectPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -157,7 +238,9 @@ public:
     void setActive(bool on);
 
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
+    using Children = std::vector<SceneObject*, pool::Allocator<SceneObject*>>;
+    using Behaviours = std::vector<std::unique_ptr<Behaviour>, pool::Allocator<std::unique_ptr<Behaviour>>>;
+    const Children& children() const { return children_; }
     SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     std::size_t childCount() const { return children_.size(); }
     SceneObject& root();
@@ -184,7 +267,7 @@ public:
     T* get() const {
         for (auto& b : behaviours_)
             if (!b->destroyed())
-                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+                if (auto* t = behaviourCast<T>(b.get())) return t;
         return nullptr;
     }
     // First T on this object or its descendants, depth first; inactive ones only on request.
@@ -206,12 +289,15 @@ public:
             if (T* t = o->get<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const Behaviours& behaviours() const { return behaviours_; }
 
     Engine& engine() const { return *engine_; }
-    bool destroyed() const { return !life_->alive; }
+    bool destroyed() const { return dead_; }
     bool persistent() const { return persistent_; }
-    Weak<SceneObject> weak() { return Weak<SceneObject>(this, life_); }
+    Weak<SceneObject> weak() {
+        if (!life_) life_ = std::make_shared<Lifetime>(Lifetime{!dead_});
+        return Weak<SceneObject>(this, life_);
+    }
     std::uint64_t id() const { return id_; }
 
     // "Name(SceneObject)", as diagnostics print an object.
@@ -242,7 +328,7 @@ private:
     void collectBelow(std::vector<T*>& out, bool includeInactive) {
         for (auto& b : behaviours_)
             if (!b->destroyed())
-                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+                if (auto* t = behaviourCast<T>(b.get())) out.push_back(t);
         for (SceneObject* c : children_)
             if (includeInactive || c->activeUnderActiveParent()) c->collectBelow<T>(out, includeInactive);
     }
@@ -254,8 +340,8 @@ private:
     bool active_ = true;
     bool persistent_ = false;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Children children_;
+    Behaviours behaviours_;
     void invalidateWorld();
 
     Vec3 local_{};
@@ -264,7 +350,12 @@ private:
     mutable Vec3 world_{};
     mutable bool worldValid_ = false;
     int moveWatchers_ = 0;  // watchers on this object and its descendants
-    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+    bool dead_ = false;
+    std::shared_ptr<Lifetime> life_;  // made at the first weak(), as a behaviour's
+    void markDead() {
+        dead_ = true;
+        if (life_) life_->alive = false;
+    }
 };
 
 struct Time {

@@ -77,6 +77,9 @@ public:
     std::vector<Sample> samples(double fromPercent, double toPercent, float maxTurnDegrees = 8) const;
     // Polyline approximation whose distance from the curve is at most `tolerance`.
     std::vector<Vec3> polyline(float tolerance) const;
+    // The same, made once per tolerance for every spline sharing these tables (colliders of a
+    // reloaded figure take it over). Valid while this spline keeps its shape.
+    const std::vector<Vec3>& sharedPolyline(float tolerance) const;
 
     // For the runtime; builds on demand. Copies share the tables until one of them changes,
     // and a spline built with exactly the same shape as one that still exists shares its tables.

@@ -171,13 +171,29 @@ void Engine::refreshBehaviour(Behaviour& b) {
 }
 
 void Engine::refreshActivation(SceneObject& obj) {
-    // Copies guard against callbacks that add or destroy behaviours and children.
-    std::vector<Behaviour*> own;
-    for (auto& b : obj.behaviours_) own.push_back(b.get());
-    for (Behaviour* b : own) refreshBehaviour(*b);
-    std::vector<SceneObject*> kids = obj.children_;
-    for (SceneObject* c : kids)
-        if (!c->destroyed()) refreshActivation(*c);
+    // Copies guard against callbacks that add or destroy behaviours and children: on the stack
+    // for the few most objects have.
+    const std::size_t nb = obj.behaviours_.size();
+    if (nb <= 8) {
+        Behaviour* own[8];
+        for (std::size_t i = 0; i < nb; ++i) own[i] = obj.behaviours_[i].get();
+        for (std::size_t i = 0; i < nb; ++i) refreshBehaviour(*own[i]);
+    } else {
+        std::vector<Behaviour*> own;
+        for (auto& b : obj.behaviours_) own.push_back(b.get());
+        for (Behaviour* b : own) refreshBehaviour(*b);
+    }
+    const std::size_t nc = obj.children_.size();
+    if (nc <= 8) {
+        SceneObject* kids[8];
+        std::copy(obj.children_.begin(), obj.children_.end(), kids);
+        for (std::size_t i = 0; i < nc; ++i)
+            if (!kids[i]->destroyed()) refreshActivation(*kids[i]);
+    } else {
+        std::vector<SceneObject*> kids(obj.children_.begin(), obj.children_.end());
+        for (SceneObject* c : kids)
+            if (!c->destroyed()) refreshActivation(*c);
+    }
 }
 
 void Engine::stopRoutinesOf(SceneObject& obj) {
@@ -193,6 +209,9 @@ void Engine::endBuild() {
     std::vector<Behaviour*> pending;
     pending.swap(impl_->buildPending);
     for (Behaviour* b : pending) refreshBehaviour(*b);
+    // Hand the storage back, so the next scene's build does not grow the list from nothing.
+    pending.clear();
+    if (impl_->buildPending.empty()) impl_->buildPending.swap(pending);
 }
 
 void Engine::destroyTree(SceneObject& obj) {
@@ -205,7 +224,7 @@ void Engine::destroyTree(SceneObject& obj) {
         std::copy(obj.children_.begin(), obj.children_.end(), kids);
         for (std::size_t i = n; i-- > 0;) destroyTree(*kids[i]);
     } else {
-        std::vector<SceneObject*> kids = obj.children_;
+        std::vector<SceneObject*> kids(obj.children_.begin(), obj.children_.end());
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) destroyTree(**it);
     }
     for (auto& b : obj.behaviours_) {
@@ -215,9 +234,9 @@ void Engine::destroyTree(SceneObject& obj) {
             b->onDisable();
         }
         if (b->awoken_) b->onDestroy();
-        b->life_->alive = false;
+        b->markDead();
     }
-    obj.life_->alive = false;
+    obj.markDead();
     stopRoutinesOf(obj);
     impl_->sweepNeeded = true;
 }
@@ -239,7 +258,7 @@ void Engine::destroy(Behaviour& b) {
         b.onDisable();
     }
     if (b.awoken_) b.onDestroy();
-    b.life_->alive = false;
+    b.markDead();
     for (auto& [id, r] : impl_->routines)
         if (r.owner == &b) r.dead = true;
     impl_->sweepNeeded = true;
@@ -333,7 +352,7 @@ std::vector<Behaviour*> Engine::liveBehaviours() const {
 void Behaviour::scheduleCall(const MemberKey& key, std::function<void()> call, float seconds) {
     Engine& e = engine();
     auto& impl = *e.impl_;
-    impl.calls[impl.nextCall++] = {e.time().time + static_cast<double>(seconds), this, life_, key, std::move(call)};
+    impl.calls[impl.nextCall++] = {e.time().time + static_cast<double>(seconds), this, lifetime(), key, std::move(call)};
 }
 
 bool Behaviour::hasCall(const MemberKey& key) const {
@@ -375,7 +394,7 @@ int Behaviour::startRoutine(Routine routine) {
     int id = impl.nextRoutine++;
     Wait w = routine();
     if (w.kind == Wait::Done || destroyed() || !object().activeInHierarchy()) return id;
-    Engine::Impl::RoutineRec rec{this, life_, std::move(routine), std::move(w)};
+    Engine::Impl::RoutineRec rec{this, lifetime(), std::move(routine), std::move(w)};
     rec.resumeAt = e.time().time + rec.wait.seconds;
     rec.lastFrame = e.time().frameCount;
     impl.routines.emplace(id, std::move(rec));
@@ -424,6 +443,8 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
             b->start();
         }
     }
+    starts.clear();
+    if (impl_->startQueue.empty()) impl_->startQueue.swap(starts);
 
     // 3. updates, in creation order; what is created now waits for the next frame
     std::size_t count = impl_->updaters.size();

@@ -106,7 +106,6 @@ void ColliderRegistry::rebuildGrid() {
     compact();
     for (Collider* c : colliders) c->refreshIfStale();
     Grid& g = grid_;
-    g.cells.clear();
     g.everywhere.clear();
     float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
     double sumSize = 0;
@@ -134,24 +133,40 @@ void ColliderRegistry::rebuildGrid() {
         g.y0 = lo[1];
         g.nx = std::max(1, std::min(kMaxCellsPerAxis, static_cast<int>((hi[0] - lo[0]) / cell) + 1));
         g.ny = std::max(1, std::min(kMaxCellsPerAxis, static_cast<int>((hi[1] - lo[1]) / cell) + 1));
-        g.cells.assign(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny), {});
     } else {
         g.nx = g.ny = 0;
     }
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        const Collider* c = colliders[i];
-        auto index = static_cast<std::uint32_t>(i);
-        if (!fits(c) || g.nx == 0) {
-            g.everywhere.push_back(index);
-            continue;
-        }
+    const std::size_t cellCount = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny);
+    g.cellStart.assign(cellCount + 1, 0);
+    g.members.clear();
+    // The cells each collider covers, or none for one that fits no cell.
+    auto span = [&](const Collider* c, int& ax, int& bx, int& ay, int& by) {
+        if (!fits(c) || g.nx == 0) return false;
         Vec3 m = c->boundCenter();
         float r = c->boundRadius();
         auto clampCell = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
-        int ax = clampCell((m.x - r - g.x0) / g.cell, g.nx), bx = clampCell((m.x + r - g.x0) / g.cell, g.nx);
-        int ay = clampCell((m.y - r - g.y0) / g.cell, g.ny), by = clampCell((m.y + r - g.y0) / g.cell, g.ny);
+        ax = clampCell((m.x - r - g.x0) / g.cell, g.nx), bx = clampCell((m.x + r - g.x0) / g.cell, g.nx);
+        ay = clampCell((m.y - r - g.y0) / g.cell, g.ny), by = clampCell((m.y + r - g.y0) / g.cell, g.ny);
+        return true;
+    };
+    // Count per cell, turn the counts into starts, then place each collider in ascending order.
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        int ax, bx, ay, by;
+        if (!span(colliders[i], ax, bx, ay, by)) {
+            g.everywhere.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
         for (int y = ay; y <= by; ++y)
-            for (int x = ax; x <= bx; ++x) g.cells[static_cast<std::size_t>(y * g.nx + x)].push_back(index);
+            for (int x = ax; x <= bx; ++x) ++g.cellStart[static_cast<std::size_t>(y * g.nx + x) + 1];
+    }
+    for (std::size_t c = 0; c < cellCount; ++c) g.cellStart[c + 1] += g.cellStart[c];
+    g.members.resize(g.cellStart[cellCount]);
+    fill_.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        int ax, bx, ay, by;
+        if (!span(colliders[i], ax, bx, ay, by)) continue;
+        for (int y = ay; y <= by; ++y)
+            for (int x = ax; x <= bx; ++x) g.members[fill_[static_cast<std::size_t>(y * g.nx + x)]++] = static_cast<std::uint32_t>(i);
     }
     g.membership = membership;
     g.shapes = Spline::shapeEdits();
@@ -176,8 +191,8 @@ bool ColliderRegistry::candidates(const Ray& ray, double radius, std::vector<Col
         ax = std::max(ax, 0), ay = std::max(ay, 0), bx = std::min(bx, g.nx - 1), by = std::min(by, g.ny - 1);
         for (int y = ay; y <= by; ++y)
             for (int x = ax; x <= bx; ++x) {
-                const auto& cell = g.cells[static_cast<std::size_t>(y * g.nx + x)];
-                scratch_.insert(scratch_.end(), cell.begin(), cell.end());
+                const std::size_t c = static_cast<std::size_t>(y * g.nx + x);
+                scratch_.insert(scratch_.end(), g.members.begin() + g.cellStart[c], g.members.begin() + g.cellStart[c + 1]);
             }
     }
     std::sort(scratch_.begin(), scratch_.end());
@@ -198,7 +213,8 @@ void Collider::rebuild() {
         builtVersion_ = tube->spline.version();
         builtRadius_ = tube->radius;
         // Chord error well inside the radius, so the chain hugs the drawn tube.
-        std::vector<Vec3> line = tube->spline.polyline(std::max(1e-3f, 0.1f * tube->radius));
+        const std::vector<Vec3>& line = tube->spline.sharedPolyline(std::max(1e-3f, 0.1f * tube->radius));
+        capsules_.reserve(line.size() > 1 ? line.size() - 1 : 1);
         if (line.size() == 1) capsules_.push_back({origin + line[0], origin + line[0], tube->radius});
         for (std::size_t i = 1; i < line.size(); ++i)
             capsules_.push_back({origin + line[i - 1], origin + line[i], tube->radius});

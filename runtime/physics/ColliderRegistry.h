@@ -47,11 +47,15 @@ private:
         std::uint64_t membership = 0, shapes = 0, moves = 0;
         float x0 = 0, y0 = 0, cell = 1;
         int nx = 0, ny = 0;
-        std::vector<std::vector<std::uint32_t>> cells;  // indices into colliders, ascending
-        std::vector<std::uint32_t> everywhere;           // bounds that fit no cell (huge, not finite)
+        // Cell c holds members[cellStart[c] .. cellStart[c + 1]): indices into colliders,
+        // ascending. One flat list, so a rebuild allocates nothing once the sizes are reached.
+        std::vector<std::uint32_t> cellStart;
+        std::vector<std::uint32_t> members;
+        std::vector<std::uint32_t> everywhere;  // bounds that fit no cell (huge, not finite)
     } grid_;
     std::size_t cursor_ = 0;  // the rotating re-check of unsignalled edits
     std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint32_t> fill_;  // next free place per cell while the grid is filled
 };
 
 }  // namespace qs

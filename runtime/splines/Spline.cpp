@@ -32,6 +32,11 @@ struct Spline::SharedCache {
         Mesh mesh;
     };
     std::vector<std::unique_ptr<WholeMesh>> wholeMeshes;  // stable addresses for shared handles
+    struct Polyline {
+        float tolerance;
+        std::vector<Vec3> points;
+    };
+    std::vector<std::unique_ptr<Polyline>> polylines;  // stable, like the meshes
     // Unbuilt tables that found an equal shape point its other holders (copies) at it.
     std::shared_ptr<SharedCache> adopted;
     ~SharedCache();
@@ -197,6 +202,14 @@ std::shared_ptr<const Mesh> Spline::wholeMesh(float radius, int sides) const {
     const Mesh* mesh = &w->mesh;
     cache_->wholeMeshes.push_back(std::move(w));
     return {cache_, mesh};
+}
+
+const std::vector<Vec3>& Spline::sharedPolyline(float tolerance) const {
+    cache();
+    for (const auto& p : cache_->polylines)
+        if (p->tolerance == tolerance) return p->points;
+    cache_->polylines.push_back(std::make_unique<SharedCache::Polyline>(SharedCache::Polyline{tolerance, polyline(tolerance)}));
+    return cache_->polylines.back()->points;
 }
 
 double Spline::length() const { return cache().total; }

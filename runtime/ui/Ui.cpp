@@ -19,28 +19,32 @@ Rect Canvas::rectInUnits() const {
 
 Canvas* UiElement::canvas() const { return object().getInParent<Canvas>(); }
 
-Rect UiElement::rectInUnits() const {
-    // The parent frame is the nearest ancestor element, else the canvas.
-    Rect parent{0, 0, 0, 0};
-    bool found = false;
-    for (SceneObject* o = object().parent(); o && !found; o = o->parent()) {
-        if (auto* e = o->get<UiElement>()) {
-            parent = e->rectInUnits();
-            found = true;
-        } else if (auto* c = o->get<Canvas>()) {
-            parent = c->rectInUnits();
-            found = true;
-        }
-    }
-    if (!found)
-        if (auto* c = object().get<Canvas>()) parent = c->rectInUnits();
-    float ax0 = parent.x + parent.w * anchorMin.x, ay0 = parent.y + parent.h * anchorMin.y;
-    float ax1 = parent.x + parent.w * anchorMax.x, ay1 = parent.y + parent.h * anchorMax.y;
-    float w = (ax1 - ax0) + sizeDelta.x, h = (ay1 - ay0) + sizeDelta.y;
-    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
-    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
-    return {px - w * pivot.x, py - h * pivot.y, w, h};
+namespace {
+
+// An element's rectangle inside its parent's frame.
+Rect placeIn(const UiElement& e, Rect parent) {
+    float ax0 = parent.x + parent.w * e.anchorMin.x, ay0 = parent.y + parent.h * e.anchorMin.y;
+    float ax1 = parent.x + parent.w * e.anchorMax.x, ay1 = parent.y + parent.h * e.anchorMax.y;
+    float w = (ax1 - ax0) + e.sizeDelta.x, h = (ay1 - ay0) + e.sizeDelta.y;
+    float px = ax0 + (ax1 - ax0) * e.pivot.x + e.anchoredPosition.x;
+    float py = ay0 + (ay1 - ay0) * e.pivot.y + e.anchoredPosition.y;
+    return {px - w * e.pivot.x, py - h * e.pivot.y, w, h};
 }
+
+// The frame the elements on `o` are placed in: the nearest ancestor element's rectangle, else
+// the nearest ancestor canvas, else the canvas on `o` itself.
+Rect frameOf(const SceneObject& o) {
+    for (SceneObject* a = o.parent(); a; a = a->parent()) {
+        if (auto* e = a->get<UiElement>()) return e->rectInUnits();
+        if (auto* c = a->get<Canvas>()) return c->rectInUnits();
+    }
+    if (auto* c = o.get<Canvas>()) return c->rectInUnits();
+    return {0, 0, 0, 0};
+}
+
+}  // namespace
+
+Rect UiElement::rectInUnits() const { return placeIn(*this, frameOf(object())); }
 
 Rect UiElement::screenRect() const {
     Canvas* c = canvas();
@@ -81,12 +85,27 @@ void Button::click() {
 
 namespace {
 
-void collectGraphics(SceneObject& o, std::vector<Graphic*>& out) {
-    if (!o.activeInHierarchy()) return;
+// The topmost hit at or below `o`, an object active in the hierarchy: graphics are drawn in
+// hierarchy order, so the last one holding p wins. The walk carries what screenRect() would
+// look up above each element (the frame it is placed in and the nearest canvas), so every
+// rectangle is placed once, as screenRect() places it.
+void hitBelow(SceneObject& o, Vec2 p, Rect frame, const Canvas* canvas, Graphic*& top) {
+    if (const Canvas* c = o.get<Canvas>()) canvas = c;
+    const float k = canvas ? canvas->scale() : 1;
     for (auto& b : o.behaviours())
-        if (auto* g = dynamic_cast<Graphic*>(b.get()))
-            if (g->isActiveAndEnabled()) out.push_back(g);
-    for (SceneObject* c : o.children()) collectGraphics(*c, out);
+        if (auto* g = behaviourCast<Graphic>(b.get()))
+            if (g->isActiveAndEnabled() && g->raycastTarget) {
+                Rect r = placeIn(*g, frame);
+                if (Rect{r.x * k, r.y * k, r.w * k, r.h * k}.contains(p)) top = g;
+            }
+    if (o.children().empty()) return;
+    Rect inner = frame;
+    if (const UiElement* e = o.get<UiElement>())
+        inner = placeIn(*e, frame);
+    else if (const Canvas* c = o.get<Canvas>())
+        inner = c->rectInUnits();
+    for (SceneObject* c : o.children())
+        if (c->activeSelf() && !c->destroyed()) hitBelow(*c, p, inner, canvas, top);
 }
 
 }  // namespace
@@ -100,12 +119,11 @@ Graphic* uiHit(Engine& engine, Vec2 p) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     Graphic* top = nullptr;
-    for (Canvas* c : canvases) {
-        std::vector<Graphic*> gs;
-        collectGraphics(c->object(), gs);
-        for (Graphic* g : gs)
-            if (g->raycastTarget && g->screenRect().contains(p)) top = g;
-    }
+    for (Canvas* c : canvases)
+        if (c->object().activeInHierarchy()) {
+            SceneObject& root = c->object();
+            hitBelow(root, p, frameOf(root), nullptr, top);
+        }
     return top;
 }
 

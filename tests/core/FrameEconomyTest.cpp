@@ -1,10 +1,15 @@
 // What the engine keeps so a frame costs little: cached world positions that follow every move
-// of the object or a parent, and the time until its next due work, which the backend sleeps on.
+// of the object or a parent, the time until its next due work, which the backend sleeps on, and
+// the recycled memory and on-demand liveness tokens that keep a scene load cheap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/engine.h"
+#include "runtime/core/ObjectPool.h"
 
 namespace qs {
 namespace {
@@ -86,6 +91,133 @@ TEST(SecondsUntilDue, IsTheTimeToTheEarliestScheduledWork) {
 
     engine.destroy(w.object());  // its call is dropped with it
     EXPECT_TRUE(std::isinf(engine.secondsUntilDue()));
+}
+
+// Behaviours of a few shapes for the tests below.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 0;
+};
+struct Plain : Behaviour {};
+struct Special : Plain {};
+struct Mixed : Tagged, Behaviour {};  // the Behaviour part does not start the object
+
+TEST(LivenessTokens, AHandleAskedForAfterDestructionReadsEmpty) {
+    Engine engine;
+    SceneObject& watched = engine.create("watched");
+    Plain& early = watched.add<Plain>();
+    Weak<Plain> before = early.weak<Plain>();  // token made while alive
+    SceneObject& quiet = engine.create("quiet");
+    Plain& late = quiet.add<Plain>();  // no token until after its end
+    engine.destroy(watched);
+    engine.destroy(quiet);
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(late.weak<Plain>());
+    EXPECT_FALSE(quiet.weak());
+    EXPECT_FALSE(late.lifetime()->alive);
+    EXPECT_EQ(early.lifetime(), early.lifetime());  // one token per behaviour, kept
+}
+
+// A behaviour that fills its N bytes with a pattern of its own and can tell whether they are
+// still there.
+template <std::size_t N>
+struct Payload : Behaviour {
+    unsigned char bytes[N];
+    unsigned char seed = 0;
+    void fill(unsigned char s) {
+        seed = s;
+        for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<unsigned char>(s + i * 7);
+    }
+    bool intact() const {
+        for (std::size_t i = 0; i < N; ++i)
+            if (bytes[i] != static_cast<unsigned char>(seed + i * 7)) return false;
+        return true;
+    }
+};
+
+// Blocks are recycled by size: each live behaviour and object keeps its own bytes through
+// scene loads that free and make thousands of others of several sizes, and every block of a
+// freed scene goes back.
+TEST(ObjectPool, LiveBlocksKeepTheirBytesAcrossLoadsAndFreedOnesGoBack) {
+    Engine engine;
+    int round = 0;
+    std::vector<Payload<8>*> small;
+    std::vector<Payload<24>*> middle;  // the size class next to the small one's
+    std::vector<Payload<200>*> large;
+    auto build = [&](Engine& e) {
+        small.clear();
+        middle.clear();
+        large.clear();
+        for (int i = 0; i < 1500; ++i) {
+            SceneObject& o = e.create("o" + std::to_string(i));
+            auto& a = o.add<Payload<8>>();
+            a.fill(static_cast<unsigned char>(round * 31 + i));
+            small.push_back(&a);
+            if (i % 2 == 0) {
+                auto& m = o.add<Payload<24>>();
+                m.fill(static_cast<unsigned char>(round * 13 + i));
+                middle.push_back(&m);
+            }
+            if (i % 3 == 0) {
+                auto& b = engine.create("c", &o).add<Payload<200>>();
+                b.fill(static_cast<unsigned char>(round * 17 + i));
+                large.push_back(&b);
+            }
+        }
+    };
+    engine.registerScene("busy", 0, build);
+    engine.registerScene("empty", 1, [](Engine&) {});
+    SceneObject& kept = engine.create("kept");
+    engine.makePersistent(kept);
+    auto& keptPayload = kept.add<Payload<200>>();
+    keptPayload.fill(99);
+    engine.loadScene("empty");
+    engine.frame(0.01f, {});
+    const std::size_t baseline = pool::blocksInUse();
+
+    for (round = 1; round <= 3; ++round) {
+        engine.loadScene("busy");
+        engine.frame(0.01f, {});  // frees the previous scene
+        EXPECT_TRUE(keptPayload.intact());
+        EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](auto* p) { return p->intact(); })) << round;
+        EXPECT_TRUE(std::all_of(middle.begin(), middle.end(), [](auto* p) { return p->intact(); })) << round;
+        EXPECT_TRUE(std::all_of(large.begin(), large.end(), [](auto* p) { return p->intact(); })) << round;
+        EXPECT_EQ(engine.find("o1499")->get<Payload<8>>(), small.back());
+    }
+    engine.loadScene("empty");
+    engine.frame(0.01f, {});
+    EXPECT_EQ(pool::blocksInUse(), baseline);
+    EXPECT_TRUE(keptPayload.intact());
+}
+
+// The remembered casts: a type found once is found again on every object, at its own address
+// even when it is not the first base, and a type that is not there stays absent.
+
+TEST(BehaviourCast, AnswersPerTypeHoldForEveryObject) {
+    Engine engine;
+    std::vector<Mixed*> mixed;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = engine.create("o" + std::to_string(i));
+        o.add<Special>();
+        mixed.push_back(&o.add<Mixed>());
+        mixed.back()->tag = i;
+        SceneObject& p = engine.create("p" + std::to_string(i));
+        p.add<Plain>();
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& o = *engine.find("o" + std::to_string(i));
+            ASSERT_NE(o.get<Tagged>(), nullptr);
+            EXPECT_EQ(o.get<Tagged>(), static_cast<Tagged*>(mixed[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(o.get<Tagged>()->tag, i);
+            EXPECT_EQ(o.get<Mixed>(), mixed[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(o.get<Plain>(), o.get<Special>());  // a derived type answers for its base
+            SceneObject& p = *engine.find("p" + std::to_string(i));
+            EXPECT_EQ(p.get<Special>(), nullptr);
+            EXPECT_EQ(p.get<Tagged>(), nullptr);
+            EXPECT_NE(p.get<Plain>(), nullptr);
+        }
+    EXPECT_EQ(engine.findBehaviours<Tagged>().size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The UI model: anchored layout on any screen, pointer-over-UI and button clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "backends/headless/HeadlessBackend.h"
 #include "platform/ui.h"
 
@@ -62,6 +65,53 @@ TEST_F(UiFixture, PointerOverUiFollowsRaycastTargetAndActivity) {
     image->raycastTarget = true;
     image->object().setActive(false);
     EXPECT_FALSE(pointerOverUi(engine));
+}
+
+// The hit test places each rectangle on its way down the tree; it must find what placing every
+// graphic by its own screenRect() finds: the last one in drawing order that holds the point.
+TEST_F(UiFixture, HitTestAgreesWithEachGraphicsOwnRectangle) {
+    SceneObject& root = *engine.find("canvas");
+    SceneObject& panel = engine.create("panel", &root);
+    auto& sheet = panel.add<Image>();
+    sheet.anchorMin = {0.1f, 0.3f}, sheet.anchorMax = {0.9f, 0.8f}, sheet.sizeDelta = {-40, 10};
+    sheet.pivot = {0.2f, 0.7f}, sheet.anchoredPosition = {15, -30};
+    SceneObject& group = engine.create("group", &panel);  // no element: its children use the sheet
+    SceneObject& tile = engine.create("tile", &group);
+    tile.add<Image>().place({1, 0}, {-120, 90}, {260, 180});
+    auto& label = engine.create("label", &tile).add<Text>();
+    label.raycastTarget = true;
+    label.stretch();
+    label.sizeDelta = {-60, -60};
+    SceneObject& inner = engine.create("inner", &panel);  // a canvas of its own, other units
+    inner.add<Canvas>().referenceResolution = {540, 480};
+    engine.create("innerImage", &inner).add<Image>().place({0, 1}, {130, -100}, {220, 160});
+    auto& off = engine.create("off", &inner).add<Image>();
+    off.stretch();
+    off.setEnabled(false);
+    auto& hidden = engine.create("hidden", &inner).add<Image>();
+    hidden.stretch();
+    hidden.object().setActive(false);
+    engine.create("late", &root).add<Image>().place({0.5f, 0.5f}, {60, 60}, {300, 500});
+
+    std::vector<Graphic*> order;  // drawing order
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& b : o.behaviours())
+            if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->isActiveAndEnabled() && g->raycastTarget)
+                order.push_back(g);
+        for (SceneObject* c : o.children()) collect(*c);
+    };
+    collect(root);
+    int hits = 0;
+    for (float x = 0; x <= 540; x += 9)
+        for (float y = 0; y <= 960; y += 11) {
+            Graphic* expected = nullptr;
+            for (Graphic* g : order)
+                if (g->screenRect().contains({x, y})) expected = g;
+            hits += expected != nullptr;
+            ASSERT_EQ(uiHit(engine, {x, y}), expected) << x << ", " << y;
+        }
+    EXPECT_GT(hits, 1000);
 }
 
 TEST_F(UiFixture, MemberListenersAreRemovedByIdentity) {

@@ -208,6 +208,24 @@ TEST_F(Physics, CollidersFollowTheirObjects) {
     EXPECT_FALSE(hitAtOrigin());
 }
 
+// Colliders of copies of one spline (a figure's tube and its outline, a reloaded figure) share
+// its chain of points; an edit of one copy moves only that copy's collider.
+TEST_F(Physics, CollidersOfSharedSplinesFollowOnlyTheirOwnEdits) {
+    Collider& a = addTube("a", {{-3, 0, 0}, {0, 1, 0}, {3, 0, 0}}, SplineKind::CatmullRom);
+    Tube& ta = *a.object().get<Tube>();
+    SceneObject& other = engine.create("b");
+    Tube& tb = other.add<Tube>();
+    tb.spline = ta.spline;
+    Collider& b = other.add<Collider>();
+    EXPECT_EQ(colliders(sweepAt({0, 1, 0}, 0.05f)), (std::vector<Collider*>{&a, &b}));
+
+    tb.spline.setPoint(1, {0, -1, 0});
+    EXPECT_EQ(colliders(sweepAt({0, 1, 0}, 0.05f)), (std::vector<Collider*>{&a}));
+    EXPECT_EQ(colliders(sweepAt({0, -1, 0}, 0.05f)), (std::vector<Collider*>{&b}));
+    ASSERT_FALSE(b.capsules().empty());
+    EXPECT_NEAR(b.capsules().front().a.x, -3, 1e-5);  // the chain starts at the spline's start
+}
+
 TEST_F(Physics, RayQueries) {
     Collider& tube = horizontal("tube", 0);
     SceneObject& ball = engine.create("ball");
