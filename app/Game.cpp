@@ -2,9 +2,7 @@
 
 #include <filesystem>
 #include <map>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/LevelData.h"
 #include "content/LevelFile.h"
@@ -13,6 +11,7 @@
 #include "flow/GlobalConstant.h"
 #include "platform/prefs.h"
 #include "platform/splines.h"
+#include "runtime/core/TextFile.h"
 #include "runtime/device/HeadlessDevice.h"
 #include "runtime/device/HeadlessHaptics.h"
 #include "runtime/prefs/DataDir.h"
@@ -48,17 +47,17 @@ namespace qs {
 namespace {
 
 constexpr int kLevelSceneIndex = 1;
+// Far above any real settings file; a larger one is not read into memory.
+constexpr std::size_t kMaxBuildSettingsBytes = 1 << 20;
 
 // The build's settings file: values that are configuration, not logic (addresses, identifiers).
 nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (readFile(path, kMaxBuildSettingsBytes, text) != FileRead::Ok) {
         engine.log("build settings: cannot read " + path + "; using none");
         return nlohmann::json::object();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto j = nlohmann::json::parse(text.str(), nullptr, false);
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine.log("build settings: " + path + " is not a JSON object; using none");
         return nlohmann::json::object();

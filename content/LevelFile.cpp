@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -17,12 +15,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/TextFile.h"
+
 namespace qs {
 
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
+
+// A number as a stream would print it by default (six significant digits).
+std::string shortNumber(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
 
 std::string fileNameOf(const std::string& path) {
     std::string name = fs::path(path).filename().string();
@@ -120,9 +127,7 @@ public:
         if (!v.is_number()) return fail(field, "not a number (" + found(v) + ")");
         double d = v.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > limit) {
-            std::ostringstream most;
-            most << limit;
-            return fail(field, "number out of range (at most " + most.str() + " either way)");
+            return fail(field, "number out of range (at most " + shortNumber(limit) + " either way)");
         }
         out = static_cast<float>(d);
         return true;
@@ -217,9 +222,7 @@ public:
         if (const Json* radius = find(v, "radius")) {
             if (!number(*radius, member(field, "radius"), kMaxTubeRadius, out.radius)) return false;
             if (!(out.radius > 0)) {
-                std::ostringstream got;
-                got << out.radius;
-                return fail(member(field, "radius"), "must be above 0 (got " + got.str() + ")");
+                return fail(member(field, "radius"), "must be above 0 (got " + shortNumber(out.radius) + ")");
             }
         }
         const Json* pts = require(v, field, "points");
@@ -351,58 +354,48 @@ LevelLoad parseLevel(std::string_view text, const std::string& fileName) {
 LevelLoad loadLevelFile(const std::string& path) {
     const std::string name = fileNameOf(path);
     LevelLoad load;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        load.error = LevelError{name, "", "no such file"};
-        return load;
+    std::string text;
+    switch (readFile(path, kMaxLevelFileBytes, text)) {
+        case FileRead::Ok: return parseLevel(text, name);
+        case FileRead::Missing: load.error = LevelError{name, "", "no such file"}; break;
+        case FileRead::TooLarge: load.error = LevelError{name, "", "larger than a level file can be"}; break;
+        case FileRead::Unreadable: load.error = LevelError{name, "", "cannot be read"}; break;
     }
-    auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxLevelFileBytes) {
-        load.error = LevelError{name, "", ec ? "cannot read its size" : "larger than a level file can be"};
-        return load;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        load.error = LevelError{name, "", "cannot be read"};
-        return load;
-    }
-    return parseLevel(text, name);
+    return load;
 }
 
 std::string writeLevel(const LevelData& level) {
-    std::ostringstream out;
-    out << "{\n";
-    out << "  \"format\": " << kLevelFormatVersion << ",\n";
+    std::string out = "{\n";
+    out += "  \"format\": " + std::to_string(kLevelFormatVersion) + ",\n";
     // Replacing bad UTF-8 instead of the default error keeps the writer from ever throwing.
-    out << "  \"title\": " << Json(level.title).dump(-1, ' ', false, Json::error_handler_t::replace) << ",\n";
-    out << "  \"tubes\": [\n";
+    out += "  \"title\": " + Json(level.title).dump(-1, ' ', false, Json::error_handler_t::replace) + ",\n";
+    out += "  \"tubes\": [\n";
     for (std::size_t i = 0; i < level.tubes.size(); ++i) {
         const TubeData& t = level.tubes[i];
-        out << "    {\n";
-        out << "      \"kind\": \"" << (t.kind == SplineKind::Linear ? "linear" : "catmullrom") << "\",\n";
-        out << "      \"closed\": " << (t.closed ? "true" : "false") << ",\n";
-        out << "      \"radius\": " << formatNumber(t.radius) << ",\n";
-        out << "      \"points\": " << formatPoints(t.points) << ",\n";
-        out << "      \"toStartFromZero\": " << formatNeighbours(t.toStartFromZero) << ",\n";
-        out << "      \"toStartFromOne\": " << formatNeighbours(t.toStartFromOne) << "\n";
-        out << "    }" << (i + 1 < level.tubes.size() ? "," : "") << "\n";
+        out += "    {\n";
+        out.append("      \"kind\": \"").append(t.kind == SplineKind::Linear ? "linear" : "catmullrom").append("\",\n");
+        out.append("      \"closed\": ").append(t.closed ? "true" : "false").append(",\n");
+        out.append("      \"radius\": ").append(formatNumber(t.radius)).append(",\n");
+        out.append("      \"points\": ").append(formatPoints(t.points)).append(",\n");
+        out.append("      \"toStartFromZero\": ").append(formatNeighbours(t.toStartFromZero)).append(",\n");
+        out.append("      \"toStartFromOne\": ").append(formatNeighbours(t.toStartFromOne)).append("\n");
+        out.append("    }").append(i + 1 < level.tubes.size() ? "," : "").append("\n");
     }
-    out << "  ],\n";
-    out << "  \"hint\": [";
+    out += "  ],\n";
+    out += "  \"hint\": [";
     for (std::size_t k = 0; k < level.hint.size(); ++k) {
-        out << (k ? ",\n    " : "\n    ") << formatStep(level.hint[k].tube, level.hint[k].comingFromOne);
+        out.append(k ? ",\n    " : "\n    ").append(formatStep(level.hint[k].tube, level.hint[k].comingFromOne));
     }
-    out << (level.hint.empty() ? "]" : "\n  ]");
+    out += level.hint.empty() ? "]" : "\n  ]";
     if (level.tutorial) {
-        out << ",\n  \"tutorial\": {\n    \"guides\": [";
+        out += ",\n  \"tutorial\": {\n    \"guides\": [";
         for (std::size_t g = 0; g < level.guides.size(); ++g) {
-            out << (g ? ",\n      " : "\n      ") << formatPoints(level.guides[g]);
+            out.append(g ? ",\n      " : "\n      ").append(formatPoints(level.guides[g]));
         }
-        out << (level.guides.empty() ? "]" : "\n    ]") << "\n  }";
+        out.append(level.guides.empty() ? "]" : "\n    ]").append("\n  }");
     }
-    out << "\n}\n";
-    return out.str();
+    out += "\n}\n";
+    return out;
 }
 
 bool saveLevelFile(const LevelData& level, const std::string& path, std::string* error) {

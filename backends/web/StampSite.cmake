@@ -1,13 +1,38 @@
 # Stamps a built web site with its version: the SHA-256 of every file of the site, and from them
 # one version id. Writes build.json (the version, and the name, size and hash of each file kept
-# for offline play: the page shows its loading progress against these sizes) and sw.js (the
-# offline worker for exactly these files). Identical files give the identical version, so rebuilding without changes keeps the
-# installed copy.
+# for offline play) and sw.js (the offline worker for exactly these files). Identical files give
+# the identical version, so rebuilding without changes keeps the installed copy. With PAGE, the site's index.html is first written from that page, with the sizes
+# of the program's files in place of @QS_SIZES@: the page checks and counts its downloads against
+# them without waiting for build.json.
 #
-#   cmake -DSITE=DIR -DWORKER=sw.js.template -P StampSite.cmake
+#   cmake -DSITE=DIR -DWORKER=sw.js.template [-DPAGE=index.html.template] -P StampSite.cmake
 cmake_minimum_required(VERSION 3.21)
 if(NOT SITE OR NOT WORKER)
   message(FATAL_ERROR "usage: cmake -DSITE=DIR -DWORKER=FILE -P StampSite.cmake")
+endif()
+if(PAGE)
+  set(sizes "")
+  foreach(name quillstroke.js quillstroke.wasm quillstroke.data)
+    if(NOT EXISTS ${SITE}/${name})
+      message(FATAL_ERROR "StampSite: ${SITE}/${name} is missing")
+    endif()
+    file(SIZE ${SITE}/${name} size)
+    list(APPEND sizes "\"${name}\": ${size}")
+  endforeach()
+  list(JOIN sizes ", " sizes)
+  file(READ ${PAGE} page)
+  string(FIND "${page}" "@QS_SIZES@" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "StampSite: ${PAGE} has no @QS_SIZES@ to fill in")
+  endif()
+  string(REPLACE "@QS_SIZES@" "{${sizes}}" page "${page}")
+  # Lines that are only a comment are for readers of the source, not for every player's download.
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page "${page}")
+  string(REGEX REPLACE "\n[ \t]*/[*][^\n]*[*]/" "" page "${page}")
+  string(REGEX REPLACE "\n[ \t]*<!--[^\n]*-->" "" page "${page}")
+  file(WRITE ${SITE}/index.html.tmp "${page}")
+  file(COPY_FILE ${SITE}/index.html.tmp ${SITE}/index.html ONLY_IF_DIFFERENT)
+  file(REMOVE ${SITE}/index.html.tmp)
 endif()
 # What the game needs to start and play offline; the large icons only matter when a browser
 # installs the app, which it does online, so they count towards the version but are not kept.

@@ -172,6 +172,7 @@ EM_JS(void, qs_js_mark_first_frame, (), {
         window.qsFirstFrame = performance.now();
         var s = document.getElementById("status");
         if (s) s.style.display = "none";
+        if (Module.onFirstFrame) Module.onFirstFrame();
     }
 });
 

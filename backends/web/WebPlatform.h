@@ -57,8 +57,9 @@ void canvasRect(double out[4]);
 // made then, at the audio context's rate, through qs_audio_init.
 void installAudio();
 void suspendAudio(bool suspended);
-// Records the time of the first drawn frame for load measurements (window.qsFirstFrame) and
-// hides the page's loading text.
+// Records the time of the first drawn frame for load measurements (window.qsFirstFrame), hides
+// the page's loading screen and tells the page (Module.onFirstFrame), which then stores the
+// offline copy.
 void markFirstFrame();
 
 }  // namespace web

@@ -331,7 +331,9 @@ int main() {
     hooks.busy = [] { return !app->contextLost && app->renderer->picturesToPaint() > 0; };
     app->shell = std::make_unique<AppShell>(*app->engine, hooks);
 
-    // Sized before the context exists, so its buffers are made once, at the final size.
+    // Sized before the context exists, so its buffers are made once, at the final size. The page
+    // usually made the context already, with these attributes, while the code was compiling; the
+    // request below then returns that one.
     app->resize();
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
@@ -341,6 +343,9 @@ int main() {
     attrs.premultipliedAlpha = EM_TRUE;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
+    // The renderer uses plain WebGL 1; turning on every extension the browser offers costs tens
+    // of milliseconds at start-up for nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) {
         attrs.antialias = EM_FALSE;

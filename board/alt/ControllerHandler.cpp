@@ -1,17 +1,16 @@
 #include "board/alt/ControllerHandler.h"
 
+#include <cstdio>
 #include <limits>
-#include <sstream>
 
 namespace qs {
 
 namespace {
 
 std::string formatNumber(float v) {
-    std::ostringstream out;
-    out.precision(7);
-    out << v;
-    return out.str();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
 }
 
 }  // namespace

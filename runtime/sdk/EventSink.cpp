@@ -18,13 +18,14 @@ std::string ServiceEvent::jsonLine() const {
 }
 
 EventSink::EventSink(std::string logPath) : logPath_(std::move(logPath)) {
-    if (!logPath_.empty()) file_.open(logPath_, std::ios::app);
+    if (!logPath_.empty()) file_.reset(std::fopen(logPath_.c_str(), "a"));
 }
 
 void EventSink::record(ServiceEvent e) {
-    if (file_.is_open()) {
-        file_ << e.jsonLine() << '\n';
-        file_.flush();
+    if (file_ && !writeFailed_) {
+        const std::string line = e.jsonLine() + '\n';
+        if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fflush(file_.get()) != 0)
+            writeFailed_ = true;
     }
     events_.push_back(std::move(e));
     if (listener_) listener_(events_.back());

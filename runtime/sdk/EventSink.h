@@ -2,8 +2,9 @@
 // One recorder shared by the stand-ins of the outside services: every call that reaches a service
 // is kept in memory (for tests), appended as one JSON line to a log file (when one is given) and
 // passed to an optional listener (the simulator prints it as an `event` line).
-#include <fstream>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +43,13 @@ public:
     void setListener(std::function<void(const ServiceEvent&)> fn) { listener_ = std::move(fn); }
 
     const std::string& logPath() const { return logPath_; }
-    bool logWritable() const { return file_.is_open() && file_.good(); }
+    bool logWritable() const { return file_ && !writeFailed_; }
 
 private:
     std::string logPath_;
-    std::ofstream file_;
+    // A C file rather than a stream, which would bring the streams' locale code into the web build.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+    bool writeFailed_ = false;
     std::vector<ServiceEvent> events_;
     std::function<void(const ServiceEvent&)> listener_;
 };

@@ -1,10 +1,10 @@
 #include "runtime/sdk/RemoteConfigStandIn.h"
 
-#include <fstream>
+#include "runtime/core/TextFile.h"
+
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace qs {
 
@@ -99,18 +99,17 @@ bool RemoteConfigStandIn::fetchNow(std::string& why) {
         why = "no configuration document";
         return false;
     }
-    std::ifstream in(settings_.documentPath, std::ios::binary);
-    if (!in) {
-        why = "cannot read " + settings_.documentPath;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (static_cast<long long>(text.str().size()) > kMaxDocumentBytes) {
+    std::string text;
+    const FileRead read = readFile(settings_.documentPath, static_cast<std::size_t>(kMaxDocumentBytes), text);
+    if (read == FileRead::TooLarge) {
         why = settings_.documentPath + " is larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
         return false;
     }
-    Json doc = Json::parse(text.str(), nullptr, false);
+    if (read != FileRead::Ok) {
+        why = "cannot read " + settings_.documentPath;
+        return false;
+    }
+    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         why = settings_.documentPath + " is not a JSON object";
         return false;

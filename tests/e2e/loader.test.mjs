@@ -1,0 +1,103 @@
+// The page's loader: it checks the program's files against the sizes written into the page, and
+// starts the game without waiting for build.json, which only names the build for the offline copy.
+// QS_WEB_SITE names the built site.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { findChromium, launch, startServer, waitFor } from "./browser.mjs";
+
+const site = process.env.QS_WEB_SITE;
+
+async function servedCopy() {
+  const dir = mkdtempSync(join(tmpdir(), "qs-loader-"));
+  cpSync(site, dir, { recursive: true });
+  const { server, url } = await startServer(dir);
+  return { dir, url, close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); } };
+}
+
+const phone = (browser) =>
+  browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+const note = (page) => page.evaluate(() => document.querySelector("#status .note").textContent);
+const offlineState = (page) =>
+  page.evaluate(async () => ({ caches: await caches.keys(), worker: !!(await navigator.serviceWorker.getRegistration()) }));
+
+describe("loader", () => {
+  let browser;
+  before(async () => { browser = await launch(findChromium()); });
+  after(async () => { await browser?.close(); });
+
+  // A server half way through an upload: one file already of the next build.
+  for (const file of ["quillstroke.js", "quillstroke.wasm", "quillstroke.data"]) {
+    test(`${file} of another size stops the load with a message and keeps nothing offline`, async () => {
+      const copy = await servedCopy();
+      try {
+        appendFileSync(join(copy.dir, file), Buffer.alloc(64, 7));
+        const context = await phone(browser);
+        const page = await context.newPage();
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(e.message));
+        await page.goto(copy.url);
+        await page.waitForFunction(() => /could not load/.test(document.querySelector("#status .note").textContent), null,
+                                   { timeout: 15000 });
+        assert.match(await note(page), new RegExp(`${file.replace(".", "\\.")} is not the file of this build`));
+        assert.equal(await page.evaluate(() => window.qsFirstFrame), undefined, "the game never starts");
+        assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById("status")).display !== "none"),
+                  "the loading screen stays, with its message");
+        assert.deepEqual(await offlineState(page), { caches: [], worker: false });
+        assert.deepEqual(errors, []);
+        await context.close();
+      } finally {
+        copy.close();
+      }
+    });
+  }
+
+  test("the game starts while build.json is still on its way, and keeps its offline copy once it comes", async () => {
+    const copy = await servedCopy();
+    try {
+      const context = await phone(browser);
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await context.route("**/build.json", async (route) => {
+        await held;
+        await route.continue();
+      });
+      const page = await context.newPage();
+      await page.goto(copy.url);
+      await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => window.quillstroke.build), null, "build.json has not been read yet");
+      await waitFor(page, (x) => x.scene === "splash" || x.scene === "level", "the game running");
+      release();
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+      const version = await page.evaluate(() => window.quillstroke.build);
+      assert.match(version, /^[0-9a-f]{16}$/);
+      assert.deepEqual((await offlineState(page)).caches, [`quillstroke-${version}`]);
+      await context.close();
+    } finally {
+      copy.close();
+    }
+  });
+
+  test("without build.json the game still plays, with no offline copy", async () => {
+    const copy = await servedCopy();
+    try {
+      rmSync(join(copy.dir, "build.json"));
+      const context = await phone(browser);
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(e.message));
+      const warned = page.waitForEvent("console", { predicate: (m) => /no build listing/.test(m.text()), timeout: 30000 });
+      await page.goto(copy.url);
+      await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
+      await warned;
+      await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0, "the level scene", 15000);
+      assert.deepEqual(await offlineState(page), { caches: [], worker: false });
+      assert.deepEqual(errors, []);
+      await context.close();
+    } finally {
+      copy.close();
+    }
+  });
+});
