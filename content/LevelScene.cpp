@@ -5,6 +5,7 @@
 #include "board/LevelScript.h"
 #include "board/PencilFollower.h"
 #include "board/ShakeObjectBehaviour.h"
+#include "content/LegibleTexts.h"
 #include "content/ReducedMotion.h"
 #include "content/ScreenLayout.h"
 #include "content/ShopPanel.h"
@@ -173,21 +174,24 @@ struct Ui {
         }
         return b;
     }
-    // A small badge on a corner of a button: round for one or two letters, a pill for more, so
-    // every caption has the same size and grows with its button.
+    // A small badge in the top-right corner of a button, inside its rectangle so it never
+    // reaches past the button into the screen's edge or a safe-area inset: round for one
+    // letter, a pill wide enough for its caption otherwise, so every caption has one size and
+    // grows with its button.
     SceneObject& badge(SceneObject* parent, const std::string& name, const std::string& caption, Color color) {
         SceneObject& o = e.create(name, parent);
         Image& img = o.add<Image>();
-        const bool pill = caption.size() > 2;
+        const bool pill = caption.size() > 1;
         img.sprite = pill ? "bar" : "circle";
-        const float w = pill ? 26.0f * static_cast<float>(caption.size()) + 24 : 62;
-        img.place({1, 1}, {pill ? 14 - w / 2 : -14, -14}, {w, 62});
+        constexpr float kHeight = 56, kGap = 6;
+        const float w = pill ? 22.0f * static_cast<float>(caption.size()) + 30 : kHeight;
+        img.place({1, 1}, {-kGap - w / 2, -kGap - kHeight / 2}, {w, kHeight});
         img.color = color;
         img.raycastTarget = false;
         Text& t = e.create("caption", &o).add<Text>();
         t.text = caption;
         t.stretch();
-        t.fontSize = pill ? 34 : 40;
+        t.fontSize = 34;
         return o;
     }
     SceneObject& group(SceneObject* parent, const std::string& name) {
@@ -563,6 +567,7 @@ void buildTutorialLevel(Ui& ui, LevelManager& m, const LevelData& data, const Le
                         {980, 80}, 48);
     Text& tip = ui.text(&canvasObj, "tutorialTip", "Follow the hand", {0.5f, 0}, {0, 235}, {980, 70}, 44);
     for (Text* t : {&title, &say, &tip}) m.themedTexts.push_back(t);
+    canvasObj.add<LegibleTexts>();
     root.setActive(false);
     m.tutorialLevel = &root;
 }

@@ -1,5 +1,6 @@
 #include "runtime/sdk/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qs {
@@ -19,6 +20,48 @@ const Color kInk{0.13f, 0.14f, 0.22f, 1};
 const Color kMuted{0.42f, 0.44f, 0.52f, 1};
 
 }  // namespace
+
+AdPanelLayout layoutAdPanel(Vec2 screen, const ScreenTraits& traits, Vec2 reference) {
+    AdPanelLayout l;
+    const float k = std::min(screen.x / reference.x, screen.y / reference.y);
+    l.scale = k > 0 && std::isfinite(k) ? k : 1;
+    l.canvas = {screen.x / l.scale, screen.y / l.scale};
+    const float ppd = traits.pixelsPerDp > 0 ? traits.pixelsPerDp : 1;
+    l.minTouch = kAdMinTouchDp * ppd / l.scale;
+    l.minText = kAdMinTextDp * ppd / l.scale;
+    const float left = traits.insetLeft / l.scale, right = traits.insetRight / l.scale;
+    const float top = traits.insetTop / l.scale, bottom = traits.insetBottom / l.scale;
+    l.safe = {left, bottom, std::max(0.0f, l.canvas.x - left - right), std::max(0.0f, l.canvas.y - top - bottom)};
+    if (l.safe.w <= 0 || l.safe.h <= 0) l.safe = {l.canvas.x / 2, l.canvas.y / 2, 0, 0};
+
+    const float side = std::max(kAdCloseSize, l.minTouch);
+    l.close = {l.safe.x + l.safe.w - kAdCloseGap - side, l.safe.y + l.safe.h - kAdCloseGap - side, side, side};
+    // On a screen too small even for that, the button keeps its size in the safe area's corner.
+    l.close.x = std::max(l.close.x, l.safe.x);
+    l.close.y = std::max(l.close.y, l.safe.y);
+
+    const float need = std::max(1.0f, l.minText / kAdSmallestFont);
+    const float halfW = kAdCardWidth / 2, halfH = kAdCardHeight / 2;
+    auto fitIn = [&](float w, float h) { return std::max(0.0f, std::min(w / kAdCardWidth, h / kAdCardHeight)); };
+    // Centred in the safe area, as long as it stays left of the close button or under it.
+    const Vec2 centre = l.safe.center();
+    const float clearLeft = (l.close.x - kAdMargin - centre.x) / halfW;
+    const float clearBelow = (l.close.y - kAdMargin - centre.y) / halfH;
+    const float centred = std::min({need, fitIn(l.safe.w - 2 * kAdMargin, l.safe.h - 2 * kAdMargin),
+                                    std::max({clearLeft, clearBelow, 0.0f})});
+    // Otherwise in the band under the close button, across the safe width.
+    const float underH = l.close.y - kAdMargin - (l.safe.y + kAdMargin);
+    const float under = std::min(need, fitIn(l.safe.w - 2 * kAdMargin, underH));
+    Vec2 at = centre;
+    l.cardScale = centred;
+    if (under > centred) {
+        l.cardScale = under;
+        at = {centre.x, l.safe.y + kAdMargin + underH / 2};
+    }
+    l.card = {at.x - halfW * l.cardScale, at.y - halfH * l.cardScale, kAdCardWidth * l.cardScale,
+              kAdCardHeight * l.cardScale};
+    return l;
+}
 
 AdOverlay& AdOverlay::in(Engine& engine) {
     if (AdOverlay* o = engine.findBehaviour<AdOverlay>(true)) return *o;
@@ -73,6 +116,16 @@ void AdOverlay::buildPanel() {
     Text& hint = label(e, "adNote", card, {0.5f, 0}, {0, 130}, {860, 80}, 40, kMuted);
     hint.text = "A stand-in advert";
 
+    auto walk = [&](SceneObject& o, auto& self) -> void {
+        for (auto& b : o.behaviours())
+            if (auto* el = dynamic_cast<UiElement*>(b.get()))
+                cardHomes_.push_back({el, dynamic_cast<Text*>(el), &o == &card, el->anchoredPosition, el->sizeDelta, 0});
+        for (SceneObject* c : o.children()) self(*c, self);
+    };
+    walk(card, walk);
+    for (CardHome& h : cardHomes_)
+        if (h.text) h.font = h.text->fontSize;
+
     SceneObject& closeObj = e.create("adClose", &panel);
     Image& closeImage = closeObj.add<Image>();
     closeImage.sprite = "circle";
@@ -83,9 +136,41 @@ void AdOverlay::buildPanel() {
     closeButton.addListener([this] { close(); });
     Text& cross = label(e, "adCloseLabel", closeObj, {0.5f, 0.5f}, {0, 4}, {150, 150}, 96, kInk);
     cross.text = "\xC3\x97";  // multiplication sign
+    closeImage_ = &closeImage;
+    closeButton_ = &closeButton;
+    closeCross_ = &cross;
 
     panel.setActive(false);
     panel_ = &panel;
+    fitPanel();
+}
+
+void AdOverlay::fitPanel() {
+    if (!panel_) return;
+    const AdPanelLayout l = layoutAdPanel(engine().screenSize(), engine().screenTraits());
+    const float k = l.cardScale;
+    for (const CardHome& h : cardHomes_) {
+        if (h.card) {
+            // The card itself: placed at the panel's centre, so its position is from there.
+            const Vec2 c = l.card.center();
+            h.element->anchoredPosition = {c.x - l.canvas.x / 2, c.y - l.canvas.y / 2};
+        } else {
+            h.element->anchoredPosition = {h.position.x * k, h.position.y * k};
+        }
+        h.element->sizeDelta = {h.size.x * k, h.size.y * k};
+        if (h.text) h.text->fontSize = std::max(h.font * k, l.minText);
+    }
+    // The close button is placed from the panel's top-right corner.
+    const Vec2 c = l.close.center();
+    const Vec2 fromCorner{c.x - l.canvas.x, c.y - l.canvas.y};
+    const float f = l.close.w / kAdCloseSize;
+    for (UiElement* el : {closeImage_, closeButton_}) {
+        el->anchoredPosition = fromCorner;
+        el->sizeDelta = {l.close.w, l.close.h};
+    }
+    closeCross_->anchoredPosition = {0, 4 * f};
+    closeCross_->sizeDelta = {l.close.w, l.close.h};
+    closeCross_->fontSize = 96 * f;
 }
 
 bool AdOverlay::showFullScreen(FullScreenAd ad) {
@@ -98,28 +183,57 @@ bool AdOverlay::showFullScreen(FullScreenAd ad) {
     title_->text = ad_.format;
     placement_->text = ad_.placement.empty() ? std::string() : "Placement: " + ad_.placement;
     refreshCountdown();
+    fitPanel();
     panel_->setActive(true);
     if (remaining_ <= 0) finishCountdown();
     return true;
 }
 
 void AdOverlay::keepStripsInSafeArea() {
-    const Canvas* canvas = object().get<Canvas>();
-    const float scale = canvas ? canvas->scale() : 1;
-    if (!(scale > 0)) return;
+    const AdPanelLayout l = layoutAdPanel(engine().screenSize(), engine().screenTraits());
     const ScreenTraits& traits = engine().screenTraits();
+    const float left = traits.insetLeft / l.scale, right = traits.insetRight / l.scale;
     for (auto& [id, parts] : strips_) {
         if (!parts.back) continue;
         Image& b = *parts.back;
         float shift = 0;
-        if (b.anchorMin.y == 0 && b.anchorMax.y == 0) shift = traits.insetBottom / scale;
-        if (b.anchorMin.y == 1 && b.anchorMax.y == 1) shift = -traits.insetTop / scale;
+        if (b.anchorMin.y == 0 && b.anchorMax.y == 0) shift = traits.insetBottom / l.scale;
+        if (b.anchorMin.y == 1 && b.anchorMax.y == 1) shift = -traits.insetTop / l.scale;
         b.anchoredPosition = {parts.home.x, parts.home.y + shift};
+        // Only strips across the whole width reach into the side insets.
+        const bool across = b.anchorMin.x == 0 && b.anchorMax.x == 1;
+        const float padLeft = across ? left : 0, padRight = across ? right : 0;
+
+        const float grow = std::max(1.0f, l.minText / 36);
+        parts.badge->fontSize = 36 * grow;
+        parts.badge->sizeDelta = {90 * grow, 60 * grow};
+        parts.badge->anchoredPosition = {24 + padLeft, 0};
+        const float titleFont = std::max(46.0f, l.minText);
+        const float detailFont = std::max(32.0f, l.minText);
+        const float sideRoom = std::max(130.0f, 24 + 90 * grow + 16) + std::max(padLeft, padRight);
+        parts.title->fontSize = titleFont;
+        parts.title->sizeDelta = {-2 * sideRoom, -10};
+        if (parts.detail) {
+            // The two lines move apart as far as their fonts grew.
+            parts.title->anchoredPosition = {0, std::max(18.0f, detailFont / 2 + 2)};
+            parts.detail->fontSize = detailFont;
+            parts.detail->sizeDelta = {-2 * sideRoom, -10};
+            parts.detail->anchoredPosition = {0, std::min(-34.0f, -(titleFont / 2 + 2))};
+        }
+        if (parts.controlImage) {
+            const float side = std::max(96.0f, l.minTouch);
+            for (UiElement* el : {parts.controlImage, parts.controlButton}) {
+                el->anchoredPosition = {-14 - padRight, -14};
+                el->sizeDelta = {side, side};
+            }
+            parts.controlLabel->fontSize = 54 * side / 96;
+        }
     }
 }
 
 void AdOverlay::update() {
     keepStripsInSafeArea();
+    if (fullScreenShowing()) fitPanel();
     if (!fullScreenShowing() || countdownDone_) return;
     remaining_ -= engine().time().deltaTime;
     if (remaining_ <= 0)
@@ -196,6 +310,9 @@ void AdOverlay::setStrip(const std::string& id, AdStrip strip) {
     title.text = strip.title;
     title.fontSize = 46;
     title.color = kInk;
+    StripParts parts;
+    parts.badge = &badge;
+    parts.title = &title;
     if (!strip.detail.empty()) {
         Text& detail = e.create(id + "Detail", &o).add<Text>();
         detail.stretch();
@@ -204,8 +321,8 @@ void AdOverlay::setStrip(const std::string& id, AdStrip strip) {
         detail.text = strip.detail;
         detail.fontSize = 32;
         detail.color = kMuted;
+        parts.detail = &detail;
     }
-    StripParts parts;
     parts.object = &o;
     parts.back = &back;
     parts.home = strip.position;
@@ -224,6 +341,8 @@ void AdOverlay::setStrip(const std::string& id, AdStrip strip) {
         ct.text = strip.control;
         ct.fontSize = 54;
         ct.color = {1, 1, 1, 1};
+        parts.controlImage = &ci;
+        parts.controlLabel = &ct;
         std::string key = id;
         Button& cb = c.add<Button>();
         cb.anchorMin = ci.anchorMin;
@@ -237,6 +356,7 @@ void AdOverlay::setStrip(const std::string& id, AdStrip strip) {
             auto fn = it->second.onControl;  // the control may replace the strip
             fn();
         });
+        parts.controlButton = &cb;
     }
     strips_[id] = std::move(parts);
     keepStripsInSafeArea();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -37,6 +38,31 @@ struct AdStrip {
     std::string control;
     std::function<void()> onControl;
 };
+
+// Where the full-screen panel's parts go on a screen, in canvas units (origin lower left). The
+// card and everything on it grow as one piece until its smallest text is legible, as far as the
+// safe area allows; the close button is at least a fingertip wide, in the safe area's top-right
+// corner, and the card never covers it.
+struct AdPanelLayout {
+    float scale = 1;                  // device pixels per canvas unit
+    Vec2 canvas;                      // the canvas in canvas units (it covers the screen)
+    Rect safe;                        // the safe area
+    float minTouch = 0, minText = 0;  // the touch and text minimums
+    float cardScale = 1;              // times the card's size as built
+    Rect card;
+    Rect close;
+};
+
+// Sizes in canvas units as built, and the minimums in density-independent pixels.
+inline constexpr float kAdCardWidth = 920, kAdCardHeight = 1180;
+inline constexpr float kAdCloseSize = 150;
+inline constexpr float kAdCloseGap = 45;      // between the close button and the safe area's edges
+inline constexpr float kAdMargin = 16;        // between a grown card and what it must not touch
+inline constexpr float kAdSmallestFont = 40;  // the smallest text on the card
+inline constexpr float kAdMinTouchDp = 48;
+inline constexpr float kAdMinTextDp = 12;
+
+AdPanelLayout layoutAdPanel(Vec2 screen, const ScreenTraits& traits, Vec2 reference = {1080, 1920});
 
 class AdOverlay : public Behaviour {
 public:
@@ -77,7 +103,11 @@ private:
     void refreshCountdown();
     // Strips at the bottom edge sit above the bottom inset (a home bar), those at the top under
     // the top one (a notch), whatever the screen's insets are now.
+    // Their texts are at least the text minimum and their controls the touch minimum; what is
+    // inside a strip keeps clear of the side insets.
     void keepStripsInSafeArea();
+    // The panel laid out for the screen as it is now (layoutAdPanel).
+    void fitPanel();
     SceneObject* stripsRoot_ = nullptr;
     SceneObject* panel_ = nullptr;
     Text* title_ = nullptr;
@@ -85,6 +115,18 @@ private:
     Text* placement_ = nullptr;
     Text* countdown_ = nullptr;
     Slider* progress_ = nullptr;
+    UiElement* closeImage_ = nullptr;
+    UiElement* closeButton_ = nullptr;
+    Text* closeCross_ = nullptr;
+    // Everything on the card as built, so the card can be shown at any scale of it.
+    struct CardHome {
+        UiElement* element;
+        Text* text;
+        bool card;  // the card's own rectangle, placed from the panel's centre
+        Vec2 position, size;
+        float font;
+    };
+    std::vector<CardHome> cardHomes_;
     FullScreenAd ad_;
     double remaining_ = 0;
     bool countdownDone_ = false;
@@ -92,6 +134,12 @@ private:
         SceneObject* object = nullptr;
         Image* back = nullptr;
         Vec2 home;  // the strip's position as asked for, before the insets
+        Text* badge = nullptr;
+        Text* title = nullptr;
+        Text* detail = nullptr;
+        UiElement* controlImage = nullptr;
+        UiElement* controlButton = nullptr;
+        Text* controlLabel = nullptr;
         std::function<void()> onControl;
     };
     std::map<std::string, StripParts> strips_;

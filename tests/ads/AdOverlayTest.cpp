@@ -98,6 +98,92 @@ TEST(AdOverlay, StripsKeepClearOfTheScreensInsets) {
     }
 }
 
+// The full-screen panel and a strip with a control on phones upright and on their side (with
+// side insets), a small phone, a tablet and a wide window: every control a fingertip wide and
+// inside the safe area, the card clear of the close button, every text legible.
+TEST(AdOverlay, ControlsAndTextsKeepTheirMinimumsInsideTheSafeAreaOnEveryShape) {
+    struct Shape {
+        const char* name;
+        Vec2 screen;
+        ScreenTraits traits;
+    };
+    const Shape shapes[] = {
+        {"phone on its side", {2532, 1170}, {141, 141, 0, 63, 3, false}},
+        {"short phone on its side", {1136, 640}, {0, 0, 0, 0, 2, false}},
+        {"tall phone", {1170, 2532}, {0, 0, 141, 102, 3, false}},
+        {"small phone", {640, 1136}, {0, 0, 40, 0, 2, false}},
+        {"tablet", {1640, 2360}, {0, 0, 48, 40, 2, false}},
+        {"wide window", {1920, 1080}, {0, 20, 30, 0, 1, false}},
+    };
+    for (const Shape& shape : shapes) {
+        for (bool rewarded : {false, true}) {
+            SCOPED_TRACE(std::string(shape.name) + (rewarded ? ", rewarded" : ", interstitial"));
+            Engine engine;
+            engine.setScreenSize(shape.screen);
+            engine.setScreenTraits(shape.traits);
+            AdOverlay& overlay = AdOverlay::in(engine);
+            AdStrip top;
+            top.anchorMin = {0, 1};
+            top.anchorMax = {1, 1};
+            top.pivot = {0.5f, 1};
+            top.size = {0, 640};
+            top.title = "Collapsible banner";
+            top.detail = "expanded";
+            top.control = "-";
+            overlay.setStrip("topStrip", top);
+            FullScreenAd ad;
+            ad.network = "Mediation network";
+            ad.format = rewarded ? "Rewarded" : "Interstitial";
+            ad.placement = "Preview";
+            ad.rewarded = rewarded;
+            ASSERT_TRUE(overlay.showFullScreen(ad));
+            engine.frame(1.0f / 60, {});
+
+            const float ppd = shape.traits.pixelsPerDp;
+            const Rect safe = engine.safeArea();
+            const float e = 0.5f;
+            auto inside = [&](Rect r) {
+                return r.x >= safe.x - e && r.y >= safe.y - e && r.x + r.w <= safe.x + safe.w + e &&
+                       r.y + r.h <= safe.y + safe.h + e;
+            };
+            for (const char* name : {"adClose", "adCard", "topStripControl"}) {
+                SCOPED_TRACE(name);
+                Rect r = engine.find(name)->get<Button>()->screenRect();
+                EXPECT_GE(std::min(r.w, r.h), 48 * ppd - e);
+                EXPECT_TRUE(inside(r)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+            }
+            Rect close = engine.find("adClose")->get<Button>()->screenRect();
+            Rect card = engine.find("adCard")->get<Image>()->screenRect();
+            EXPECT_TRUE(card.x + card.w <= close.x || card.y + card.h <= close.y) << "the card covers the close button";
+            const float scale = overlay.object().get<Canvas>()->scale();
+            for (Text* t : engine.findBehaviours<Text>()) {
+                if (t->text.empty() || !t->object().activeInHierarchy()) continue;
+                EXPECT_GE(t->fontSize * scale / ppd, 12 - 0.01f) << t->object().name();
+                // Texts of the card stay on it.
+                if (t->object().parent() && t->object().parent()->name() == "adCard") {
+                    Rect r = t->screenRect();
+                    EXPECT_TRUE(r.x >= card.x - e && r.x + r.w <= card.x + card.w + e && r.y >= card.y - e &&
+                                r.y + r.h <= card.y + card.h + e)
+                        << t->object().name();
+                }
+            }
+        }
+    }
+}
+
+// The card keeps its size as built where that is legible, and grows no further than needed.
+TEST(AdOverlay, TheCardGrowsOnlyAsFarAsItsSmallestTextNeeds) {
+    const AdPanelLayout reference = layoutAdPanel({1080, 1920}, {});
+    EXPECT_FLOAT_EQ(reference.cardScale, 1);
+    EXPECT_FLOAT_EQ(reference.close.w, kAdCloseSize);
+    EXPECT_NEAR(reference.card.center().x, 540, 0.01f);
+    EXPECT_NEAR(reference.card.center().y, 960, 0.01f);
+    // On its side at three pixels per dp the card's 40-unit texts need 12 dp: about 1.48 times.
+    const AdPanelLayout side = layoutAdPanel({2532, 1170}, {141, 141, 0, 63, 3, false});
+    EXPECT_NEAR(side.cardScale * kAdSmallestFont * side.scale / 3, 12, 0.01f);
+    EXPECT_NEAR(side.close.w * side.scale / 3, 48, 0.01f);
+}
+
 TEST(GameAds, BuildSettingsOfTheWrongFormAreRefusedAndTheShippedOnesAccepted) {
     test::TempDir dir;
     dir.write("settings.json",

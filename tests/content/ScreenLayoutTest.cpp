@@ -208,6 +208,52 @@ TEST(ScreenLayout, PanelsStayWholeCentredAndLargeEnoughToTouchAndRead) {
     }
 }
 
+// Outside the layout's own rows: the tutorial's texts on their canvas are legible and inside the
+// safe area, and the buttons' badges stay inside their buttons (so never in an inset).
+TEST(ScreenLayout, TutorialTextsAndButtonBadgesStayLegibleAndInside) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Engine engine;
+        engine.setScreenSize(shape.screen);
+        engine.setScreenTraits(shape.traits);
+        LevelData level = test::authored(test::squareWithDiagonal());
+        LevelSceneContent content;
+        content.levels = {&level};
+        content.tutorial = &level;
+        buildLevelScene(engine, content);
+        ASSERT_NE(engine.find("tutorialLevel", true), nullptr);
+        engine.find("tutorialLevel", true)->setActive(true);
+        for (const char* name : {"sign", "plus", "hintwithAd", "hintwithoutAd"}) engine.find(name, true)->setActive(true);
+        engine.frame(1.0f / 60, {});
+        const Rect safe = engine.safeArea();
+        const float scale = std::min(shape.screen.x / 1080, shape.screen.y / 1920);
+        const float dpPerUnit = scale / shape.traits.pixelsPerDp;
+        int texts = 0;
+        eachText(*engine.find("tutorialCanvas", true), dpPerUnit, [&](const std::string& n, float dp) {
+            EXPECT_GE(dp, kMinSmallTextDp - 0.01f) << n;
+            ++texts;
+        });
+        EXPECT_EQ(texts, 3);
+        for (const char* name : {"tutorialTitle", "tutorialText", "tutorialTip"})
+            EXPECT_TRUE(inside(engine.find(name, true)->get<UiElement>()->screenRect(), safe)) << name;
+        std::vector<SceneObject*> badges;
+        auto walk = [&](SceneObject& o, auto& self) -> void {
+            for (const char* n : {"skipAd", "sign", "plus", "badge"})
+                if (o.name() == n) badges.push_back(&o);
+            for (SceneObject* c : o.children()) self(*c, self);
+        };
+        walk(*engine.find("mainMenu", true), walk);
+        ASSERT_EQ(badges.size(), 5u);
+        for (SceneObject* b : badges) {
+            SceneObject* button = b->parent();
+            while (button && !button->get<Button>()) button = button->parent();
+            ASSERT_NE(button, nullptr) << b->name();
+            EXPECT_TRUE(inside(b->get<UiElement>()->screenRect(), button->get<Button>()->screenRect()))
+                << button->name() << "/" << b->name();
+        }
+    }
+}
+
 // A card takes the first arrangement that fits at the size its controls need; when none fits,
 // the one that shows largest, at the largest size that fits (smaller than built if need be).
 TEST(ScreenLayout, CardArrangementIsTheFirstThatFitsOrTheLargestThatCan) {

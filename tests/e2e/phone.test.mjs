@@ -333,6 +333,47 @@ describe("phone", () => {
     });
   }
 
+  // The advert overlay lays itself out: its close button and card are large enough to touch,
+  // inside the safe area and apart, over the level in every tested shape.
+  test("an interstitial and a rewarded advert keep their controls inside the safe area and large enough to touch", async () => {
+    const server = await startServer(site);
+    try {
+      const e = 0.5;
+      const seen = [];
+      for (const shape of shapes)
+        for (const format of ["interstitial", "rewarded"]) {
+          const where = `${shape.name} ${format}`;
+          const { context, page, errors } = await openShape(`${server.url}?adpreview=${format}`, shape);
+          const s = await waitFor(page, (x) => x.active.includes("adPanel") && x.buttons.some((b) => b.name === "adClose"),
+                                  `the ${format} advert`, 10000);
+          const { top, left, bottom, right } = shape.insets;
+          const safe = { x0: left, y0: top, x1: shape.width - right, y1: shape.height - bottom };
+          // The panel's backdrop covers the whole screen on purpose, so nothing under it is touched.
+          const controls = s.controls.filter((c) => /^ad/.test(c.name) && c.name !== "adPanel");
+          assert.deepEqual(controls.map((c) => c.name).sort(), ["adCard", "adClose"], where);
+          for (const c of controls) {
+            const [x, y, w, h] = c.rect;
+            assert.ok(x >= safe.x0 - e && y >= safe.y0 - e && x + w <= safe.x1 + e && y + h <= safe.y1 + e,
+                      `${where}: ${c.name} ${JSON.stringify(c.rect)} inside ${JSON.stringify(safe)}`);
+            assert.ok(w >= 48 - e && h >= 48 - e, `${where}: ${c.name} is at least 48 CSS pixels (${w} x ${h})`);
+          }
+          const [a, b] = controls.map((c) => c.rect);
+          assert.ok(a[0] + a[2] <= b[0] + e || b[0] + b[2] <= a[0] + e || a[1] + a[3] <= b[1] + e || b[1] + b[3] <= a[1] + e,
+                    `${where}: the card and the close button overlap`);
+          seen.push(`${where} close ${controls.find((c) => c.name === "adClose").rect[2].toFixed(0)}`);
+          if (out) {
+            for (let i = 0; i < 30; i++) await nextFrame(page);
+            await page.screenshot({ path: join(out, `phone-${shape.name}-ad-${format}.png`) });
+          }
+          assert.deepEqual(errors, []);
+          await context.close();
+        }
+      console.log(`# advert close button (CSS px): ${seen.join(", ")}`);
+    } finally {
+      server.server.close();
+    }
+  });
+
   test("the reduced-motion preference softens the failure shake", async () => {
     const server = await startServer(site);
     try {
