@@ -2,11 +2,11 @@
 // level on a phone-shaped page, an interstitial closed by tapping its close button, and the
 // direct network's collapsible banner asked for by "?collapsible", collapsed by its control.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives screenshots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { findChromium, launch, nextFrame, openPhone, snapshot, startServer, touch, waitFor } from "./browser.mjs";
+import { nextFrame, openPhone, serveAndLaunch, snapshot, touch, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
@@ -16,16 +16,8 @@ const button = (s, name) => s.buttons.find((b) => b.name === name);
 const isActive = (s, name) => s.active.includes(name);
 
 describe("adverts in the web build", () => {
-  let server, url, browser;
-
-  before(async () => {
-    ({ server, url } = await startServer(site));
-    browser = await launch(findChromium());
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  let url, browser;
+  serveAndLaunch(site, (up) => ({ url, browser } = up));
 
   async function openWith(preview) {
     const phone = await openPhone(browser, `${url}?adpreview=${preview}`);

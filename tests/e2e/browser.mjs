@@ -3,6 +3,7 @@
 // through the DevTools protocol.
 import { accessSync, constants } from "node:fs";
 import { delimiter, join } from "node:path";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 import { startServer } from "./server.mjs";
 
@@ -28,10 +29,28 @@ export async function launch(executablePath) {
 
 export { startServer };
 
+// Serves the site and starts Chromium before the enclosing suite (or file) and closes both after
+// it; `use` receives { url, browser } once they are up.
+export function serveAndLaunch(site, use) {
+  let server, browser;
+  before(async () => {
+    let url;
+    ({ server, url } = await startServer(site));
+    browser = await launch(findChromium());
+    use({ url, browser });
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+}
+
 // A phone: 390 x 844 CSS pixels at two device pixels each, with touch. (Software WebGL pays for
 // every pixel on the CPU; two per CSS pixel still exercises the high-density path.)
-export async function openPhone(browser, url, { width = 390, height = 844, scale = 2 } = {}) {
+// `setup(context)` runs before the page opens (init scripts, routes).
+export async function openPhone(browser, url, { width = 390, height = 844, scale = 2, setup } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
+  if (setup) await setup(context);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -98,15 +117,24 @@ export function densify(points, step = 10) {
   return out;
 }
 
+// The screen points of hint step k's tube, in its drawing direction.
+export function hintStep(s, k = 0) {
+  const pts = s.tubes[s.hint[k].tube].points.slice();
+  if (s.hint[k].comingFromOne) pts.reverse();
+  return pts;
+}
+
 // The stored hint as one screen path: each step's tube in its drawing direction.
-export function hintPath(s) {
-  const path = [];
-  for (const step of s.hint) {
-    const pts = s.tubes[step.tube].points.slice();
-    if (step.comingFromOne) pts.reverse();
-    path.push(...pts);
-  }
-  return path;
+export const hintPath = (s) => s.hint.flatMap((_, k) => hintStep(s, k));
+
+// One finger's tap at a point, with two frames down and two after, so the game sees both.
+export async function tapAt(page, cdp, at) {
+  await touch(cdp, "touchStart", [at]);
+  await nextFrame(page);
+  await nextFrame(page);
+  await touch(cdp, "touchEnd", []);
+  await nextFrame(page);
+  await nextFrame(page);
 }
 
 // Moves one finger along a path, one animation frame per step, keeping `extra` fingers where

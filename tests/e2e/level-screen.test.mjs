@@ -3,11 +3,11 @@
 // a hard level's failure flash, and screenshots of each screen at 1080x1920 and 1170x2532
 // device pixels.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives the screenshots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { densify, findChromium, hintPath, launch, nextFrame, snapshot, startServer, touch, waitFor, drag } from "./browser.mjs";
+import { densify, drag, hintPath, hintStep, nextFrame, openPhone, serveAndLaunch, snapshot, tapAt, touch, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
@@ -26,41 +26,20 @@ const SHAPES = [
 
 // A phone page whose store holds `store` (key to int) before the game starts.
 async function open(browser, url, shape = SHAPES[0], store = {}) {
-  const context = await browser.newContext({
-    viewport: { width: shape.width, height: shape.height }, deviceScaleFactor: shape.scale, hasTouch: true, isMobile: true,
-  });
-  await context.addInitScript((entries) => {
-    if (sessionStorage.getItem("qs-seeded")) return;
-    sessionStorage.setItem("qs-seeded", "1");
-    for (const [k, v] of entries) localStorage.setItem(`quillstroke/${k}`, String(v));
-  }, Object.entries(store));
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("crash", () => errors.push("the page crashed"));
-  await page.goto(url);
-  page.on("framenavigated", (f) => {
-    if (f === page.mainFrame()) errors.push(`the page navigated to ${f.url()}`);
-  });
-  await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
-  const cdp = await context.newCDPSession(page);
-  page.qsErrors = errors;
-  await waitFor(page, (s) => s.scene === "level" && s.tubes.length > 0, "the level scene", 15000);
-  return { context, page, cdp, errors };
+  const seed = (context) =>
+    context.addInitScript((entries) => {
+      if (sessionStorage.getItem("qs-seeded")) return;
+      sessionStorage.setItem("qs-seeded", "1");
+      for (const [k, v] of entries) localStorage.setItem(`quillstroke/${k}`, String(v));
+    }, Object.entries(store));
+  const opened = await openPhone(browser, url, { ...shape, setup: seed });
+  await waitFor(opened.page, (s) => s.scene === "level" && s.tubes.length > 0, "the level scene", 15000);
+  return opened;
 }
 
 const isActive = (s, name) => s.active.includes(name);
 const button = (s, name) => s.buttons.find((b) => b.name === name);
 const levelChecks = (s) => s.log.filter((l) => l.startsWith("level Check")).length;
-
-async function press(page, cdp, at) {
-  await touch(cdp, "touchStart", [at]);
-  await nextFrame(page);
-  await nextFrame(page);
-  await touch(cdp, "touchEnd", []);
-  await nextFrame(page);
-  await nextFrame(page);
-}
 
 // An advert on screen (the pacing rule's interstitial, or the one a hint or skip asks for) is
 // closed with its close button, as a player would.
@@ -68,7 +47,7 @@ async function dismissAdvert(page, cdp) {
   let s = await snapshot(page);
   if (!isActive(s, "adPanel")) return s;
   s = await waitFor(page, (x) => button(x, "adClose") !== undefined, "the advert's close button", 10000);
-  await press(page, cdp, button(s, "adClose").center);
+  await tapAt(page, cdp, button(s, "adClose").center);
   return waitFor(page, (x) => !isActive(x, "adPanel"), "the advert to close", 5000);
 }
 
@@ -76,7 +55,7 @@ async function dismissAdvert(page, cdp) {
 async function tap(page, cdp, name) {
   await dismissAdvert(page, cdp);
   const b = await waitFor(page, (s) => button(s, name) !== undefined, `the button ${name}`);
-  await press(page, cdp, button(b, name).center);
+  await tapAt(page, cdp, button(b, name).center);
   return snapshot(page);
 }
 
@@ -95,8 +74,7 @@ async function solve(page, cdp) {
 
 // Lifts the finger half-way along the first hint tube: a failed stroke.
 async function failOnce(page, cdp, s) {
-  const first = s.tubes[s.hint[0].tube].points.slice();
-  if (s.hint[0].comingFromOne) first.reverse();
+  const first = hintStep(s);
   const half = densify(first.slice(0, Math.ceil(first.length / 2)), 16);
   await touch(cdp, "touchStart", [half[0]]);
   await nextFrame(page);
@@ -113,16 +91,8 @@ async function shot(page, name, shape) {
 }
 
 describe("level screen", () => {
-  let server, url, browser;
-
-  before(async () => {
-    ({ server, url } = await startServer(site));
-    browser = await launch(findChromium());
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  let url, browser;
+  serveAndLaunch(site, (up) => ({ url, browser } = up));
 
   test("three levels in a row through the next button, then a level picked from the grid", async () => {
     const { context, page, cdp, errors } = await open(browser, url, PLAY);

@@ -8,7 +8,7 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { densify, drag, findChromium, hintPath, launch, nextFrame, openPhone, snapshot, startServer, touch, waitFor } from "./browser.mjs";
+import { densify, drag, findChromium, hintStep, launch, nextFrame, openPhone, snapshot, startServer, tapAt, touch, waitFor } from "./browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webSource = join(here, "../../backends/web");
@@ -121,8 +121,7 @@ describe("phone", () => {
       await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
       const s = await waitFor(page, (x) => x.scene === "level" && x.tubes.length > 0 && x.hint.length > 0, "the level scene offline");
       // A stroke along the first hint tube draws it.
-      const first = s.tubes[s.hint[0].tube].points.slice();
-      if (s.hint[0].comingFromOne) first.reverse();
+      const first = hintStep(s);
       const path = densify(first);
       await touch(cdp, "touchStart", [path[0]]);
       await nextFrame(page);
@@ -210,15 +209,6 @@ describe("phone", () => {
     }
   });
 
-  async function pressAt(page, cdp, at) {
-    await touch(cdp, "touchStart", [at]);
-    await nextFrame(page);
-    await nextFrame(page);
-    await touch(cdp, "touchEnd", []);
-    await nextFrame(page);
-    await nextFrame(page);
-  }
-
   // A page of the given shape with the browser reporting these safe-area insets (CSS pixels).
   async function openShape(url, { width, height, scale, insets, reducedMotion = "no-preference" }) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: scale > 1, reducedMotion });
@@ -280,7 +270,7 @@ describe("phone", () => {
                                                ["tutorialBtn", "howtoPanel", "tutorialBack"],
                                                ["shopbutton", "shopPanel", "closeShop"]]) {
           const at = (x, name) => x.buttons.find((b) => b.name === name);
-          await pressAt(page, cdp, at(await snapshot(page), opener).center);
+          await tapAt(page, cdp, at(await snapshot(page), opener).center);
           const open = await waitFor(page, (x) => x.active.includes(panel) && at(x, closer) !== undefined, `the ${panel}`, 5000);
           const buttonNames = new Set(open.buttons.map((b) => b.name));
           // The panel's own controls: not the top band it covers, not the advert overlay, and not
@@ -314,7 +304,7 @@ describe("phone", () => {
             for (let i = 0; i < 30; i++) await nextFrame(page);
             await page.screenshot({ path: join(out, `phone-${shape.name}-${panel}.png`) });
           }
-          await pressAt(page, cdp, at(open, closer).center);
+          await tapAt(page, cdp, at(open, closer).center);
           await waitFor(page, (x) => !x.active.includes(panel), `the ${panel} closed`, 5000);
         }
         console.log(`# ${shape.name}: smallest control per panel (CSS px) ${JSON.stringify(smallest)}`);
@@ -380,8 +370,7 @@ describe("phone", () => {
       const largestShake = async (reducedMotion) => {
         const { context, page, cdp, errors, s } = await openShape(server.url, { width: 390, height: 844, scale: 2, reducedMotion });
         assert.equal(s.reducedMotion, reducedMotion === "reduce");
-        const first = s.tubes[s.hint[0].tube].points.slice();
-        if (s.hint[0].comingFromOne) first.reverse();
+        const first = hintStep(s);
         const half = densify(first.slice(0, Math.ceil(first.length / 2)));
         await touch(cdp, "touchStart", [half[0]]);
         await nextFrame(page);

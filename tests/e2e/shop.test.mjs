@@ -1,11 +1,11 @@
 // Browser test of the shop: open it from the level screen, preview a locked line skin, buy it by
 // watching a rewarded advert, and see the level's tubes take its colour; then try a background.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives screenshots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { findChromium, launch, nextFrame, openPhone, snapshot, startServer, touch, waitFor } from "./browser.mjs";
+import { nextFrame, openPhone, serveAndLaunch, snapshot, touch, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
@@ -26,16 +26,8 @@ async function tap(page, cdp, name, timeoutMs = 5000) {
 }
 
 describe("shop", () => {
-  let server, url, browser;
-
-  before(async () => {
-    ({ server, url } = await startServer(site));
-    browser = await launch(findChromium());
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  let url, browser;
+  serveAndLaunch(site, (up) => ({ url, browser } = up));
 
   // A page on stored level 3 (past the tutorial, so the level screen's buttons are shown).
   async function levelThree() {

@@ -1,21 +1,13 @@
 // The web build opens on the splash scene and moves on to the level scene by itself.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { findChromium, launch, openPhone, snapshot, startServer, waitFor } from "./browser.mjs";
+import { openPhone, serveAndLaunch, snapshot, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
-let server, url, browser;
-
-before(async () => {
-  ({ server, url } = await startServer(site));
-  browser = await launch(findChromium());
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+let url, browser;
+serveAndLaunch(site, (up) => ({ url, browser } = up));
 
 test("the splash comes first, fills for about three seconds of game time, then the level loads", async () => {
   const { context, page, errors } = await openPhone(browser, url);

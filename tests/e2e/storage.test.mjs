@@ -1,23 +1,15 @@
 // The web store against what else may sit in the page's local storage: a foreign or damaged
 // entry under the game's prefix (a lone UTF-16 surrogate, which no UTF-8 can carry) is skipped
 // with a log line, and the player's real progress still loads and is never overwritten.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { findChromium, launch, startServer, waitFor } from "./browser.mjs";
+import { serveAndLaunch, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 
 describe("web store", () => {
-  let server, url, browser;
-
-  before(async () => {
-    ({ server, url } = await startServer(site));
-    browser = await launch(findChromium());
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  let url, browser;
+  serveAndLaunch(site, (up) => ({ url, browser } = up));
 
   test("an entry with a lone surrogate costs only itself", async () => {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });

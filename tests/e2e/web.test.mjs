@@ -1,12 +1,10 @@
 // End-to-end test of the web build in headless Chromium: a player's touches on the first figure.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives screenshots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import {
-  densify, drag, findChromium, hintPath, launch, nextFrame, openPhone, snapshot, startServer, touch, waitFor,
-} from "./browser.mjs";
+import { densify, drag, hintPath, hintStep, nextFrame, openPhone, serveAndLaunch, snapshot, touch, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
@@ -18,16 +16,8 @@ const isRed = (s) => s.tubes.some((t) => t.material === "red");
 const isReset = (s) => s.tubes.every((t) => t.material !== "red" && !t.completed && t.to - t.from < 0.02);
 
 describe("web build", () => {
-  let server, url, browser;
-
-  before(async () => {
-    ({ server, url } = await startServer(site));
-    browser = await launch(findChromium());
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  let url, browser;
+  serveAndLaunch(site, (up) => ({ url, browser } = up));
 
   // A fresh page on the first figure, with its stroke path on screen.
   async function firstFigure() {
@@ -70,8 +60,7 @@ describe("web build", () => {
   test("lifting the finger before the figure is complete flashes red, pulses, and resets", async () => {
     const { context, page, cdp, s, errors } = await firstFigure();
     // half of the first tube of the hint
-    const first = s.tubes[s.hint[0].tube].points.slice();
-    if (s.hint[0].comingFromOne) first.reverse();
+    const first = hintStep(s);
     const half = densify(first.slice(0, Math.ceil(first.length / 2)));
     await touch(cdp, "touchStart", [half[0]]);
     await nextFrame(page);
