@@ -6,40 +6,16 @@
 #include <sstream>
 
 #include "runtime/prefs/FilePrefs.h"
+#include "sim/SimRun.h"
 #include "support/TempDir.h"
 #include "tools/sim/Simulator.h"
 
 namespace qs::test {
 namespace {
 
-using Json = nlohmann::json;
-
-struct SimRun {
-    std::vector<Json> lines;
-    int exitCode = 0;
-    std::vector<Json> of(const std::string& kind) const {
-        std::vector<Json> out;
-        for (auto& l : lines)
-            if (l.value("kind", "") == kind) out.push_back(l);
-        return out;
-    }
-    // The first line of a kind whose text mentions `part`.
-    const Json* find(const std::string& kind, const std::string& part) const {
-        for (auto& l : lines)
-            if (l.value("kind", "") == kind && l.dump().find(part) != std::string::npos) return &l;
-        return nullptr;
-    }
-    std::vector<Json> prefWrites(const std::string& key) const {
-        std::vector<Json> out;
-        for (auto& l : of("pref"))
-            if (l["key"] == key) out.push_back(l);
-        return out;
-    }
-};
-
 // Runs `script` on a store holding `prefs`, with `remote` as the served configuration.
-SimRun simulate(const std::vector<std::pair<std::string, int>>& prefs, const std::string& script,
-             const std::string& remote = "") {
+SimRun simulateWith(const std::vector<std::pair<std::string, int>>& prefs, const std::string& script,
+                    const std::string& remote = "") {
     TempDir dir;
     {
         FilePrefs store(dir.file("prefs.bin"));
@@ -54,17 +30,8 @@ SimRun simulate(const std::vector<std::pair<std::string, int>>& prefs, const std
         o.remoteFile = dir.file("remote.json");
     }
     std::ostringstream out;
-    SimRun run;
-    {
-        Simulator sim(o, out);
-        run.exitCode = sim.run(full);
-    }
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-        Json j = Json::parse(line, nullptr, false);
-        if (!j.is_discarded()) run.lines.push_back(j);
-    }
-    return run;
+    const int code = Simulator(o, out).run(full);
+    return parse(out.str(), code);
 }
 
 std::string everyFrame(int frames) {
@@ -95,7 +62,7 @@ TEST(LevelFlowSim, PhasesAfterAWinAreFrameExact) {
     };
     const Case cases[] = {{12, 0.37f, true}, {9, 0.1f, false}};
     for (const Case& c : cases) {
-        SimRun r = simulate({{"level", c.stored}}, "solve\n" + everyFrame(170));
+        SimRun r = simulateWith({{"level", c.stored}}, "solve\n" + everyFrame(170));
         ASSERT_EQ(r.exitCode, 0);
         const long long T = winFrame(r);
         ASSERT_GT(T, 0);
@@ -127,7 +94,7 @@ TEST(LevelFlowSim, PhasesAfterAWinAreFrameExact) {
 TEST(LevelFlowSim, PressingNextTwiceReloadsOnceAfterTheFadeTimes) {
     for (bool fades : {true, false}) {
         std::string remote = std::string("{\"fadeTransistion\": ") + (fades ? "true" : "false") + "}";
-        SimRun r = simulate({{"level", 3}}, "solve\nwait 2.6\ntap nextButton\ntap nextButton\n" + everyFrame(100), remote);
+        SimRun r = simulateWith({{"level", 3}}, "solve\nwait 2.6\ntap nextButton\ntap nextButton\n" + everyFrame(100), remote);
         ASSERT_EQ(r.exitCode, 0);
         auto states = r.of("state");
         ASSERT_FALSE(states.empty());
@@ -146,7 +113,7 @@ TEST(LevelFlowSim, PressingNextTwiceReloadsOnceAfterTheFadeTimes) {
 }
 
 TEST(LevelFlowSim, FailureFlashesForHalfASecondAndIsReported) {
-    SimRun r = simulate({{"level", 2}}, "drag-tube 0 0.03 0.5 12\nup\n" + everyFrame(40));
+    SimRun r = simulateWith({{"level", 2}}, "drag-tube 0 0.03 0.5 12\nup\n" + everyFrame(40));
     ASSERT_EQ(r.exitCode, 0);
     const Json* fail = r.find("event", "GD_LVL_Fail_3");
     ASSERT_NE(fail, nullptr);
@@ -155,7 +122,7 @@ TEST(LevelFlowSim, FailureFlashesForHalfASecondAndIsReported) {
 }
 
 TEST(LevelFlowSim, FreshInstallShowsTheTutorialAndReportsLevelOne) {
-    SimRun r = simulate({}, "dump\nsolve\nwait 3\ntap nextButton\nwait 2\ndump\n");
+    SimRun r = simulateWith({}, "dump\nsolve\nwait 3\ntap nextButton\nwait 2\ndump\n");
     ASSERT_EQ(r.exitCode, 0);
     auto states = r.of("state");
     ASSERT_EQ(states.size(), 2u);
@@ -170,7 +137,7 @@ TEST(LevelFlowSim, FreshInstallShowsTheTutorialAndReportsLevelOne) {
 }
 
 TEST(LevelFlowSim, TenthLevelSetUpTwiceLeavesTheCounterAtNineteen) {
-    SimRun r = simulate({{"level", 9}}, "tap restartBtn\nframes 2\n");
+    SimRun r = simulateWith({{"level", 9}}, "tap restartBtn\nframes 2\n");
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.of("scene").size(), 3u);  // the splash and the level twice
     auto ends = r.of("end");
@@ -188,7 +155,7 @@ TEST(LevelFlowSim, EveryButtonOfTheLevelScreenDoesItsPart) {
         "tap levelsBtn\ndump\ntap levelSelectClose\n"
         "tap restartBtn\nframes 1\ndump\n"
         "tap levelsBtn\ntap level3\nwait 3.6\ndump\n";
-    SimRun r = simulate({{"level", 19}, {"highestLevel", 25}}, script);
+    SimRun r = simulateWith({{"level", 19}, {"highestLevel", 25}}, script);
     ASSERT_EQ(r.exitCode, 0) << (r.of("error").empty() ? "" : r.of("error")[0].dump());
     auto s = r.of("state");
     ASSERT_EQ(s.size(), 8u);
@@ -216,7 +183,7 @@ TEST(LevelFlowSim, HintAndSkipArePaidForByARewardedAdvert) {
     const std::string script =
         "wait 1\ntap hint\nad reward\nad close\nframes 2\ndump\n"
         "wait 1\ntap skiplevel\nad reward\nad close\nwait 1\ndump\n";
-    SimRun r = simulate({{"level", 4}}, script);
+    SimRun r = simulateWith({{"level", 4}}, script);
     ASSERT_EQ(r.exitCode, 0) << (r.of("error").empty() ? "" : r.of("error")[0].dump());
     EXPECT_NE(r.find("event", "\"placement\":\"Hint_Level_No 41\""), nullptr);
     EXPECT_NE(r.find("event", "\"placement\":\"Skip_Level41\""), nullptr);

@@ -26,6 +26,18 @@ struct SimRun {
             if (l.value("kind", "") == kind) out.push_back(l);
         return out;
     }
+    // The first line of a kind whose text mentions `part`.
+    const Json* find(const std::string& kind, const std::string& part) const {
+        for (auto& l : lines)
+            if (l.value("kind", "") == kind && l.dump().find(part) != std::string::npos) return &l;
+        return nullptr;
+    }
+    std::vector<Json> prefWrites(const std::string& key) const {
+        std::vector<Json> out;
+        for (auto& l : of("pref"))
+            if (l["key"] == key) out.push_back(l);
+        return out;
+    }
 };
 
 // Parses the simulator's output, one JSON object a line.
