@@ -101,6 +101,17 @@ void BM_BoardIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardIdleFrame)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// One load up to the point where the player can draw: the frame that swaps the scenes, every
+// tube's mesh as the first drawn frame asks for it, and the probe's first sweep; returns its hits.
+std::size_t reloadToFirstProbe(Engine& engine, HeadlessBackend& backend, LevelSceneParts& scene, int count) {
+    engine.loadScene("level");
+    backend.step();
+    for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
+    Tube& under = *scene.figure().tubes[middleTube(count)];
+    Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
+    return sphereCastAll(engine, ray, scene.figure().probe->radius).size();
+}
+
 // A reload of the same level scene, as a restart or a retry after a failure does it, up to the
 // point where the player can draw: the old scene is destroyed and the figure built afresh, one
 // frame runs (the old objects are freed, the new ones start), every tube's mesh is made as the
@@ -116,12 +127,7 @@ void BM_LevelReload(benchmark::State& state) {
     backend.step();
     std::size_t hits = 0;
     for (auto _ : state) {
-        engine.loadScene("level");
-        backend.step();
-        for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
-        Tube& under = *scene.figure().tubes[middleTube(count)];
-        Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
-        hits += sphereCastAll(engine, ray, scene.figure().probe->radius).size();
+        hits += reloadToFirstProbe(engine, backend, scene, count);
     }
     if (hits == 0) state.SkipWithError("the probe found no tube");
     if (scene.figure().tubes.size() != static_cast<std::size_t>(count))
@@ -147,12 +153,7 @@ void BM_LevelLoadOtherFigure(benchmark::State& state) {
     std::size_t hits = 0;
     for (auto _ : state) {
         next = 1 - next;
-        engine.loadScene("level");
-        backend.step();
-        for (Tube* t : engine.findBehaviours<Tube>()) benchmark::DoNotOptimize(t->mesh().indices.data());
-        Tube& under = *scene.figure().tubes[middleTube(count)];
-        Ray ray = scene.camera->screenRay(scene.camera->worldToScreen(under.worldPosition(0.5)));
-        hits += sphereCastAll(engine, ray, scene.figure().probe->radius).size();
+        hits += reloadToFirstProbe(engine, backend, scene, count);
     }
     if (hits == 0) state.SkipWithError("the probe found no tube");
 }

@@ -175,6 +175,14 @@ int rate(const std::vector<std::string>& paths) {
     return ok ? 0 : 1;
 }
 
+// Saves a made figure and says what it is; 1 when it cannot be saved.
+int saveAndReport(const LevelData& level, const std::string& path) {
+    if (!save(level, path)) return 1;
+    std::cout << path << ": " << level.title << ", " << level.tubes.size() << " tubes, rating "
+              << rateFigure(level).score << "\n";
+    return 0;
+}
+
 int generate(const std::string& family, const std::string& seedText, const std::string& difficultyText,
              const std::string& path) {
     char* end = nullptr;
@@ -188,10 +196,7 @@ int generate(const std::string& family, const std::string& seedText, const std::
         std::cout << family << ": " << why << "\n";
         return 1;
     }
-    if (!save(*level, path)) return 1;
-    std::cout << path << ": " << level->title << ", " << level->tubes.size() << " tubes, rating "
-              << rateFigure(*level).score << "\n";
-    return 0;
+    return saveAndReport(*level, path);
 }
 
 int picture(const std::string& name, const std::string& path, bool draft = false) {
@@ -202,10 +207,7 @@ int picture(const std::string& name, const std::string& path, bool draft = false
         std::cout << name << ": " << why << "\n";
         return 1;
     }
-    if (!save(*level, path)) return 1;
-    std::cout << path << ": " << level->title << ", " << level->tubes.size() << " tubes, rating "
-              << rateFigure(*level).score << "\n";
-    return 0;
+    return saveAndReport(*level, path);
 }
 
 int list() {
