@@ -17,23 +17,30 @@ struct ShakeSeen {
     float seconds = 0;  // until it was back at rest
 };
 
-// A failure shake on the level scene's camera, with or without the reduced-motion preference.
-ShakeSeen shakeWith(bool reducedMotion, bool switchDuringShake = false) {
-    Engine engine;
+void preferReducedMotion(Engine& engine, bool reducedMotion) {
     ScreenTraits traits;
     traits.reducedMotion = reducedMotion;
     engine.setScreenTraits(traits);
-    LevelData level = test::authored(test::squareWithDiagonal());
+}
+
+// The level scene on a screen with or without the reduced-motion preference, one frame in.
+LevelSceneParts levelSceneWith(Engine& engine, bool reducedMotion) {
+    preferReducedMotion(engine, reducedMotion);
+    static const LevelData level = test::authored(test::squareWithDiagonal());
     LevelSceneParts parts = buildLevelScene(engine, level);
     engine.frame(1.0f / 60, {});
+    return parts;
+}
+
+// A failure shake on the level scene's camera, with or without the reduced-motion preference.
+ShakeSeen shakeWith(bool reducedMotion, bool switchDuringShake = false) {
+    Engine engine;
+    LevelSceneParts parts = levelSceneWith(engine, reducedMotion);
     Vec3 rest = parts.camera->object().position();
     parts.camera->object().get<ShakeObjectBehaviour>()->ShakeTransform();
     ShakeSeen seen;
     for (int i = 1; i <= 180; ++i) {
-        if (switchDuringShake && i == 5) {
-            traits.reducedMotion = !reducedMotion;
-            engine.setScreenTraits(traits);
-        }
+        if (switchDuringShake && i == 5) preferReducedMotion(engine, !reducedMotion);
         engine.frame(1.0f / 60, {});
         Vec3 p = parts.camera->object().position();
         float d = std::hypot(p.x - rest.x, p.y - rest.y);
@@ -57,12 +64,7 @@ TEST(ReducedMotion, SoftensTheFailureShakeAndLeavesItAloneOtherwise) {
 // The leaving fade's darkness a quarter of a second after it is shown.
 float fadeAlphaAfterQuarterSecond(bool reducedMotion) {
     Engine engine;
-    ScreenTraits traits;
-    traits.reducedMotion = reducedMotion;
-    engine.setScreenTraits(traits);
-    LevelData level = test::authored(test::squareWithDiagonal());
-    LevelSceneParts parts = buildLevelScene(engine, level);
-    engine.frame(1.0f / 60, {});
+    LevelSceneParts parts = levelSceneWith(engine, reducedMotion);
     SceneObject* fade = parts.manager->fadeIn;
     fade->setActive(true);
     for (int i = 0; i < 15; ++i) engine.frame(1.0f / 60, {});
