@@ -26,10 +26,7 @@ void LegibleTexts::apply(bool force) {
     Engine& e = engine();
     const Vec2 screen = e.screenSize();
     const ScreenTraits& t = e.screenTraits();
-    if (!force && screen.x == lastScreen_.x && screen.y == lastScreen_.y && t.insetLeft == lastTraits_.insetLeft &&
-        t.insetRight == lastTraits_.insetRight && t.insetTop == lastTraits_.insetTop &&
-        t.insetBottom == lastTraits_.insetBottom && t.pixelsPerDp == lastTraits_.pixelsPerDp)
-        return;
+    if (!force && screen == lastScreen_ && sameLayout(t, lastTraits_)) return;
     lastScreen_ = screen;
     lastTraits_ = t;
     const Canvas* canvas = object().getInParent<Canvas>();

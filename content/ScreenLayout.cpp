@@ -240,10 +240,7 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
     }
     Vec2 screen = engine().screenSize();
     const ScreenTraits& traits = engine().screenTraits();
-    bool changed = force || screen.x != lastScreen_.x || screen.y != lastScreen_.y ||
-                   traits.insetLeft != lastTraits_.insetLeft || traits.insetRight != lastTraits_.insetRight ||
-                   traits.insetTop != lastTraits_.insetTop || traits.insetBottom != lastTraits_.insetBottom ||
-                   traits.pixelsPerDp != lastTraits_.pixelsPerDp;
+    bool changed = force || !(screen == lastScreen_) || !sameLayout(traits, lastTraits_);
     if (changed) {
         lastScreen_ = screen;
         lastTraits_ = traits;

@@ -410,6 +410,13 @@ struct ScreenTraits {
     bool reducedMotion = false;
 };
 
+// Whether two screens of the same size lay out alike: the same insets and density (the
+// reduced-motion wish moves nothing).
+inline bool sameLayout(const ScreenTraits& a, const ScreenTraits& b) {
+    return a.insetLeft == b.insetLeft && a.insetRight == b.insetRight && a.insetTop == b.insetTop &&
+           a.insetBottom == b.insetBottom && a.pixelsPerDp == b.pixelsPerDp;
+}
+
 class Prefs;
 class Haptics;
 class Device;

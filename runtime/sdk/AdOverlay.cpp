@@ -232,8 +232,13 @@ void AdOverlay::keepStripsInSafeArea() {
 }
 
 void AdOverlay::update() {
-    keepStripsInSafeArea();
-    if (fullScreenShowing()) fitPanel();
+    const Vec2 screen = engine().screenSize();
+    if (!(screen == fittedScreen_) || !sameLayout(engine().screenTraits(), fittedTraits_)) {
+        fittedScreen_ = screen;
+        fittedTraits_ = engine().screenTraits();
+        keepStripsInSafeArea();
+        if (fullScreenShowing()) fitPanel();
+    }
     if (!fullScreenShowing() || countdownDone_) return;
     remaining_ -= engine().time().deltaTime;
     if (remaining_ <= 0)

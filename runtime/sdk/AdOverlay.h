@@ -108,6 +108,10 @@ private:
     void keepStripsInSafeArea();
     // The panel laid out for the screen as it is now (layoutAdPanel).
     void fitPanel();
+    // The screen the strips and the panel were last fitted to; they are fitted again only when
+    // it changes.
+    Vec2 fittedScreen_{-1, -1};
+    ScreenTraits fittedTraits_;
     SceneObject* stripsRoot_ = nullptr;
     SceneObject* panel_ = nullptr;
     Text* title_ = nullptr;
