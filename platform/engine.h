@@ -178,6 +178,7 @@ private:
     bool enabledState_ = false;  // last reported onEnable/onDisable state
     bool startQueued_ = false;
     bool updates_ = true;  // false once the base update() ran: nothing to do per frame
+    bool listed_ = false;  // on the engine's update list
     std::uint64_t order_ = 0;  // creation order
 };
 
@@ -484,6 +485,17 @@ public:
     // The app goes to (true) or returns from (false) the background.
     void applicationPause(bool paused);
     bool inFrame() const { return inFrame_; }
+    // Changes with every frame and whenever an object is activated, deactivated or destroyed or
+    // a behaviour enabled or disabled; 0 between frames. An answer kept under it (the
+    // pointer-over-UI test, which several behaviours ask each frame) holds while the scene
+    // keeps its shape.
+    std::uint64_t shapeKey() const { return inFrame_ ? shapeKey_ : 0; }
+    struct PointerMemo {
+        std::uint64_t key = 0;
+        Vec2 at{};
+        bool over = false;
+    };
+    PointerMemo& pointerMemo() { return pointerMemo_; }
     // How long the backend may wait before the next frame when no input comes: 0 when the next
     // frame has work whatever happens (starts pending, a routine waiting a frame or a condition,
     // a scene load), otherwise the seconds until the earliest delayed call, process timer or
@@ -593,6 +605,8 @@ private:
     void registerBehaviour(Behaviour& b);
     void refreshActivation(SceneObject& obj);
     void refreshBehaviour(Behaviour& b);
+    void enlist(Behaviour& b);
+    void updateListed();
     void stopRoutinesOf(SceneObject& obj);
     void destroyTree(SceneObject& obj);
     void doLoad(int index);
@@ -606,6 +620,8 @@ private:
     Vec2 screen_{1080, 1920};
     ScreenTraits traits_;
     bool inFrame_ = false;
+    std::uint64_t shapeKey_ = 1;
+    PointerMemo pointerMemo_;
     std::uint64_t watchedMoves_ = 0;
     std::string activeScene_;
     int activeIndex_ = -1;

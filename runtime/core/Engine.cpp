@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "platform/audio.h"
@@ -77,9 +78,14 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<SceneObject>> objects;  // every live object, creation order
     std::vector<SceneObject*> roots;                    // root objects, creation order
     std::vector<Behaviour*> behaviours;                 // creation order
-    // Behaviours whose update() may do something, creation order: every behaviour starts here
-    // and leaves after its first frame when it turns out not to override update().
+    // Enabled behaviours whose update() may do something, in creation order. A behaviour joins
+    // when it is enabled, leaves after its first frame when it turns out not to override
+    // update(), and is parked while disabled, so a frame visits only what can update and not
+    // every panel's behaviours while the panel is hidden.
     std::vector<Behaviour*> updaters;
+    std::vector<Behaviour*> joining;  // enabled during the update pass, creation order
+    bool updating = false;
+    bool parkNeeded = false;  // a listed behaviour was disabled or found not to update
     bool stepClampReported = false;
     std::vector<Behaviour*> startQueue;
     std::vector<Behaviour*> buildPending;
@@ -139,11 +145,58 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
 void Engine::registerBehaviour(Behaviour& b) {
     b.order_ = impl_->nextOrder++;
     impl_->behaviours.push_back(&b);
-    impl_->updaters.push_back(&b);
     if (impl_->buildDepth > 0)
         impl_->buildPending.push_back(&b);
     else
         refreshBehaviour(b);
+}
+
+// One update pass: the list and the behaviours enabled meanwhile, merged in creation order.
+// Behaviours created during the pass wait for the next frame.
+void Engine::updateListed() {
+    auto& us = impl_->updaters;
+    auto& js = impl_->joining;
+    const std::size_t count = us.size();
+    const std::uint64_t limit = impl_->nextOrder;
+    impl_->updating = true;
+    std::uint64_t last = 0;
+    for (std::size_t i = 0;;) {
+        Behaviour* b = i < count ? us[i] : nullptr;
+        if (!js.empty()) {
+            auto it = std::upper_bound(js.begin(), js.end(), last,
+                                       [](std::uint64_t o, Behaviour* x) { return o < x->order_; });
+            if (it != js.end() && (*it)->order_ < limit && (!b || (*it)->order_ < b->order_)) b = *it;
+            else if (b) ++i;
+        } else if (b) {
+            ++i;
+        }
+        if (!b) break;
+        last = b->order_;
+        if (!b->destroyed() && b->enabledState_ && b->started_) {
+            b->update();
+            if (!b->updates_) impl_->parkNeeded = true;
+        }
+    }
+    impl_->updating = false;
+    if (!js.empty()) {
+        std::vector<Behaviour*> merged;
+        merged.reserve(us.size() + js.size());
+        std::merge(us.begin(), us.end(), js.begin(), js.end(), std::back_inserter(merged),
+                   [](Behaviour* x, Behaviour* y) { return x->order_ < y->order_; });
+        us.swap(merged);
+        js.clear();
+    }
+    if (impl_->parkNeeded) {
+        impl_->parkNeeded = false;
+        std::size_t kept = 0;
+        for (Behaviour* b : us) {
+            if (b->destroyed() || !b->enabledState_ || !b->updates_)
+                b->listed_ = false;
+            else
+                us[kept++] = b;
+        }
+        us.resize(kept);
+    }
 }
 
 // Brings one behaviour's reported state in line with its object's activity and enabled flag.
@@ -159,6 +212,11 @@ void Engine::refreshBehaviour(Behaviour& b) {
     bool want = active && b.enabled_;
     if (want == b.enabledState_) return;
     b.enabledState_ = want;
+    ++shapeKey_;
+    if (want)
+        enlist(b);
+    else if (b.listed_)
+        impl_->parkNeeded = true;
     if (want) {
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
@@ -168,6 +226,17 @@ void Engine::refreshBehaviour(Behaviour& b) {
     } else {
         b.onDisable();
     }
+}
+
+// Puts an enabled behaviour back on the update list at its creation-order place. During the
+// update pass it waits in `joining`, so the pass's indices stay put; the pass still visits it
+// this frame when it comes later in creation order than the behaviour that enabled it.
+void Engine::enlist(Behaviour& b) {
+    if (b.listed_ || !b.updates_) return;
+    b.listed_ = true;
+    auto& list = impl_->updating ? impl_->joining : impl_->updaters;
+    auto earlier = [](Behaviour* x, std::uint64_t o) { return x->order_ < o; };
+    list.insert(std::lower_bound(list.begin(), list.end(), b.order_, earlier), &b);
 }
 
 void Engine::refreshActivation(SceneObject& obj) {
@@ -237,6 +306,7 @@ void Engine::destroyTree(SceneObject& obj) {
         b->markDead();
     }
     obj.markDead();
+    ++shapeKey_;
     stopRoutinesOf(obj);
     impl_->sweepNeeded = true;
 }
@@ -259,6 +329,7 @@ void Engine::destroy(Behaviour& b) {
     }
     if (b.awoken_) b.onDestroy();
     b.markDead();
+    ++shapeKey_;
     for (auto& [id, r] : impl_->routines)
         if (r.owner == &b) r.dead = true;
     impl_->sweepNeeded = true;
@@ -416,6 +487,7 @@ void Behaviour::stopAllRoutines() {
 
 void Engine::frame(float deltaTime, const InputFrame& input) {
     inFrame_ = true;
+    ++shapeKey_;
     // 1. time and input
     if (!(deltaTime >= 0 && deltaTime <= kMaxFrameStep)) {
         const float kept = deltaTime > kMaxFrameStep ? kMaxFrameStep : 0.0f;
@@ -447,19 +519,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
     if (impl_->startQueue.empty()) impl_->startQueue.swap(starts);
 
     // 3. updates, in creation order; what is created now waits for the next frame
-    std::size_t count = impl_->updaters.size();
-    bool idleUpdaters = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = impl_->updaters[i];
-        if (!b->destroyed() && b->enabledState_ && b->started_) {
-            b->update();
-            idleUpdaters = idleUpdaters || !b->updates_;
-        }
-    }
-    if (idleUpdaters) {
-        auto& us = impl_->updaters;
-        us.erase(std::remove_if(us.begin(), us.end(), [](Behaviour* b) { return !b->updates_; }), us.end());
-    }
+    updateListed();
 
     // 4. delayed calls that are due, earliest first; calls requested now wait for the next frame
     std::vector<std::pair<double, std::uint64_t>> due;

@@ -87,25 +87,49 @@ namespace {
 
 // The topmost hit at or below `o`, an object active in the hierarchy: graphics are drawn in
 // hierarchy order, so the last one holding p wins. The walk carries what screenRect() would
-// look up above each element (the frame it is placed in and the nearest canvas), so every
-// rectangle is placed once, as screenRect() places it.
-void hitBelow(SceneObject& o, Vec2 p, Rect frame, const Canvas* canvas, Graphic*& top) {
-    if (const Canvas* c = o.get<Canvas>()) canvas = c;
-    const float k = canvas ? canvas->scale() : 1;
-    for (auto& b : o.behaviours())
-        if (auto* g = behaviourCast<Graphic>(b.get()))
-            if (g->isActiveAndEnabled() && g->raycastTarget) {
-                Rect r = placeIn(*g, frame);
-                if (Rect{r.x * k, r.y * k, r.w * k, r.h * k}.contains(p)) top = g;
+// look up above each element (the frame it is placed in and the nearest canvas's scale), so
+// every rectangle is placed once, as screenRect() places it, and each behaviour is looked at once.
+void hitBelow(SceneObject& o, Vec2 p, Rect frame, float k, Graphic*& top) {
+    const Canvas* canvas = nullptr;
+    const UiElement* element = nullptr;
+    constexpr int kKept = 8;
+    Graphic* graphics[kKept];
+    int count = 0;
+    bool more = false;  // graphics past kKept, found again below
+    for (auto& b : o.behaviours()) {
+        if (b->destroyed()) continue;
+        if (!canvas) canvas = behaviourCast<Canvas>(b.get());
+        if (auto* e = behaviourCast<UiElement>(b.get())) {
+            if (!element) element = e;
+            if (auto* g = behaviourCast<Graphic>(b.get())) {
+                if (count < kKept)
+                    graphics[count++] = g;
+                else
+                    more = true;
             }
+        }
+    }
+    if (canvas) k = canvas->scale();
+    auto test = [&](Graphic* g) {
+        if (g->isActiveAndEnabled() && g->raycastTarget) {
+            Rect r = placeIn(*g, frame);
+            if (Rect{r.x * k, r.y * k, r.w * k, r.h * k}.contains(p)) top = g;
+        }
+    };
+    if (more) {
+        for (auto& b : o.behaviours())
+            if (auto* g = behaviourCast<Graphic>(b.get())) test(g);
+    } else {
+        for (int i = 0; i < count; ++i) test(graphics[i]);
+    }
     if (o.children().empty()) return;
     Rect inner = frame;
-    if (const UiElement* e = o.get<UiElement>())
-        inner = placeIn(*e, frame);
-    else if (const Canvas* c = o.get<Canvas>())
-        inner = c->rectInUnits();
+    if (element)
+        inner = placeIn(*element, frame);
+    else if (canvas)
+        inner = canvas->rectInUnits();
     for (SceneObject* c : o.children())
-        if (c->activeSelf() && !c->destroyed()) hitBelow(*c, p, inner, canvas, top);
+        if (c->activeSelf() && !c->destroyed()) hitBelow(*c, p, inner, k, top);
 }
 
 }  // namespace
@@ -122,11 +146,19 @@ Graphic* uiHit(Engine& engine, Vec2 p) {
     for (Canvas* c : canvases)
         if (c->object().activeInHierarchy()) {
             SceneObject& root = c->object();
-            hitBelow(root, p, frameOf(root), nullptr, top);
+            hitBelow(root, p, frameOf(root), 1, top);
         }
     return top;
 }
 
-bool pointerOverUi(Engine& engine) { return uiHit(engine, engine.input().pointerPosition()) != nullptr; }
+bool pointerOverUi(Engine& engine) {
+    const Vec2 p = engine.input().pointerPosition();
+    const std::uint64_t key = engine.shapeKey();
+    Engine::PointerMemo& memo = engine.pointerMemo();
+    if (key != 0 && memo.key == key && memo.at == p) return memo.over;
+    const bool over = uiHit(engine, p) != nullptr;
+    memo = {key, p, over};
+    return over;
+}
 
 }  // namespace qs

@@ -272,6 +272,47 @@ TEST_F(Fixture, UpdatesRunInCreationOrderAndSkipDestroyed) {
     EXPECT_EQ(take(), (V{"v:disable", "v:destroy", "w:update"}));
 }
 
+// Disabled behaviours leave the update pass and come back at their creation-order place, whether
+// they come back between frames or during the pass itself.
+TEST_F(Fixture, ReEnabledBehavioursUpdateInCreationOrder) {
+    struct Waker : Behaviour {
+        std::vector<SceneObject*> wake;
+        void update() override {
+            for (SceneObject* o : wake) o->setActive(true);
+            wake.clear();
+        }
+    };
+    SceneObject& a = engine.create("a");
+    a.add<Recorder>(&log, "a");
+    auto& waker = engine.create("waker").add<Waker>();
+    engine.create("b").add<Recorder>(&log, "b");
+    SceneObject& c = engine.create("c");
+    c.add<Recorder>(&log, "c");
+    backend.step();
+    take();
+
+    a.setActive(false);
+    c.setActive(false);
+    backend.step();
+    EXPECT_EQ(take(), (V{"a:disable", "c:disable", "b:update"}));
+
+    c.setActive(true);
+    a.setActive(true);
+    backend.step();
+    EXPECT_EQ(take(), (V{"c:enable", "a:enable", "a:update", "b:update", "c:update"}));
+
+    // Woken during the pass: what comes later than the waker updates this frame, what came
+    // earlier waits for the next.
+    a.setActive(false);
+    c.setActive(false);
+    take();
+    waker.wake = {&c, &a};
+    backend.step();
+    EXPECT_EQ(take(), (V{"c:enable", "a:enable", "b:update", "c:update"}));
+    backend.step();
+    EXPECT_EQ(take(), (V{"a:update", "b:update", "c:update"}));
+}
+
 TEST_F(Fixture, FindByNameSkipsInactiveUnlessAsked) {
     SceneObject& hiddenParent = engine.create("panel");
     SceneObject& hidden = engine.create("button", &hiddenParent);

@@ -67,6 +67,37 @@ TEST_F(UiFixture, PointerOverUiFollowsRaycastTargetAndActivity) {
     EXPECT_FALSE(pointerOverUi(engine));
 }
 
+// Behaviours that ask in one frame share one answer, but not past a change of what is shown:
+// a button hidden or shown earlier in the frame counts for the askers after it.
+TEST_F(UiFixture, PointerOverUiInAFrameFollowsObjectsShownOrHiddenEarlierInIt) {
+    struct Asks : Behaviour {
+        std::vector<bool>* seen = nullptr;
+        void update() override { seen->push_back(pointerOverUi(engine())); }
+    };
+    struct Toggles : Behaviour {
+        SceneObject* target = nullptr;
+        void update() override {
+            if (target) target->setActive(!target->activeSelf());
+            target = nullptr;
+        }
+    };
+    std::vector<bool> seen;
+    engine.create("first").add<Asks>().seen = &seen;
+    engine.create("again").add<Asks>().seen = &seen;
+    auto& toggles = engine.create("toggles").add<Toggles>();
+    engine.create("after").add<Asks>().seen = &seen;
+    backend.press(centre());
+    backend.step();
+
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown mid-frame" : "hidden mid-frame");
+        seen.clear();
+        toggles.target = &image->object();
+        backend.step();
+        EXPECT_EQ(seen, (std::vector<bool>{!shown, !shown, shown}));
+    }
+}
+
 // The hit test places each rectangle on its way down the tree; it must find what placing every
 // graphic by its own screenRect() finds: the last one in drawing order that holds the point.
 TEST_F(UiFixture, HitTestAgreesWithEachGraphicsOwnRectangle) {
