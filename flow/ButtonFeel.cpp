@@ -38,12 +38,14 @@ void ButtonFeel::update() {
         began_ = false;
         return;
     }
-    Button* b = object().get<Button>();
     auto over = [&] {
         Graphic* g = uiHit(engine(), in.pointerPosition());
         return g && within(&g->object(), object());
     };
-    if (in.pointerPressed()) began_ = b && b->interactable && over();
+    if (in.pointerPressed()) {
+        Button* b = object().get<Button>();
+        began_ = b && b->interactable && over();
+    }
     show(began_ && in.pointerHeld() && over());
     if (!in.pointerHeld()) began_ = false;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/physics.h"
@@ -183,7 +184,10 @@ bool ColliderRegistry::candidates(const Ray& ray, double radius, std::vector<Col
     if (!std::isfinite(ray.origin.x) || !std::isfinite(ray.origin.y) || !std::isfinite(radius)) return false;
     if (!gridCurrent()) rebuildGrid();
     const Grid& g = grid_;
-    scratch_ = g.everywhere;
+    // A bit per collider: cells overlap, and the bits read out in creation order and once each.
+    marks_.assign((colliders.size() + 63) / 64, 0);
+    auto mark = [this](std::uint32_t i) { marks_[i / 64] |= std::uint64_t{1} << (i % 64); };
+    for (std::uint32_t i : g.everywhere) mark(i);
     if (g.nx > 0) {
         auto cellOf = [](double v, int n) { return static_cast<int>(std::clamp(std::floor(v), -1.0, static_cast<double>(n))); };
         int ax = cellOf((ray.origin.x - radius - g.x0) / g.cell, g.nx), bx = cellOf((ray.origin.x + radius - g.x0) / g.cell, g.nx);
@@ -192,12 +196,12 @@ bool ColliderRegistry::candidates(const Ray& ray, double radius, std::vector<Col
         for (int y = ay; y <= by; ++y)
             for (int x = ax; x <= bx; ++x) {
                 const std::size_t c = static_cast<std::size_t>(y * g.nx + x);
-                scratch_.insert(scratch_.end(), g.members.begin() + g.cellStart[c], g.members.begin() + g.cellStart[c + 1]);
+                for (std::uint32_t k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) mark(g.members[k]);
             }
     }
-    std::sort(scratch_.begin(), scratch_.end());
-    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
-    for (std::uint32_t i : scratch_) out.push_back(colliders[i]);
+    for (std::size_t w = 0; w < marks_.size(); ++w)
+        for (std::uint64_t bits = marks_[w]; bits; bits &= bits - 1)
+            out.push_back(colliders[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
     return true;
 }
 

@@ -54,7 +54,7 @@ private:
         std::vector<std::uint32_t> everywhere;  // bounds that fit no cell (huge, not finite)
     } grid_;
     std::size_t cursor_ = 0;  // the rotating re-check of unsignalled edits
-    std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint64_t> marks_;  // the candidates of one query, a bit per collider
     std::vector<std::uint32_t> fill_;  // next free place per cell while the grid is filled
 };
 

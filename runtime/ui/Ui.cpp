@@ -96,9 +96,9 @@ void hitBelow(SceneObject& o, Vec2 p, Rect frame, float k, Graphic*& top) {
     Graphic* graphics[kKept];
     int count = 0;
     bool more = false;  // graphics past kKept, found again below
+    // A behaviour has one Behaviour base, so it is an element or a canvas, never both.
     for (auto& b : o.behaviours()) {
         if (b->destroyed()) continue;
-        if (!canvas) canvas = behaviourCast<Canvas>(b.get());
         if (auto* e = behaviourCast<UiElement>(b.get())) {
             if (!element) element = e;
             if (auto* g = behaviourCast<Graphic>(b.get())) {
@@ -107,6 +107,8 @@ void hitBelow(SceneObject& o, Vec2 p, Rect frame, float k, Graphic*& top) {
                 else
                     more = true;
             }
+        } else if (!canvas) {
+            canvas = behaviourCast<Canvas>(b.get());
         }
     }
     if (canvas) k = canvas->scale();
