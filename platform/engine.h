@@ -485,8 +485,9 @@ public:
     // The app goes to (true) or returns from (false) the background.
     void applicationPause(bool paused);
     bool inFrame() const { return inFrame_; }
-    // Changes with every frame and whenever an object is activated, deactivated or destroyed or
-    // a behaviour enabled or disabled; 0 between frames. An answer kept under it (the
+    // Changes with every frame and whenever a behaviour becomes or stops being active and
+    // enabled (its object activated or deactivated, itself enabled, disabled or destroyed); 0
+    // between frames. An answer kept under it (the
     // pointer-over-UI test, which several behaviours ask each frame) holds while the scene
     // keeps its shape.
     std::uint64_t shapeKey() const { return inFrame_ ? shapeKey_ : 0; }

@@ -14,7 +14,6 @@ void SceneObject::setActive(bool on) {
     if (active_ == on || destroyed()) return;
     bool wasActive = activeInHierarchy();
     active_ = on;
-    ++engine_->shapeKey_;
     // Routines end with their object's activity, so a hidden object cannot animate back.
     if (wasActive && !on) engine_->stopRoutinesOf(*this);
     engine_->refreshActivation(*this);

@@ -1,11 +1,23 @@
 // Shared helpers for driving the web build in Debian's Chromium: find the browser on PATH, serve
 // the site, open a phone-sized page with touch, read the game's snapshot, send trusted touches
 // through the DevTools protocol.
-import { accessSync, constants } from "node:fs";
+import { accessSync, constants, cpSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
 import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 import { startServer } from "./server.mjs";
+
+// A served copy of the site in a scratch folder, which a test may change; `requests` counts how
+// often each path was asked for, and close() stops the server and removes the copy.
+export async function servedCopy(site) {
+  const dir = mkdtempSync(join(tmpdir(), "qs-site-"));
+  cpSync(site, dir, { recursive: true });
+  const { server, url } = await startServer(dir);
+  const requests = new Map();
+  server.on("request", (req) => requests.set(req.url, (requests.get(req.url) || 0) + 1));
+  return { dir, url, requests, close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); } };
+}
 
 export function findChromium() {
   for (const dir of (process.env.PATH || "").split(delimiter)) {
@@ -48,8 +60,12 @@ export function serveAndLaunch(site, use) {
 // A phone: 390 x 844 CSS pixels at two device pixels each, with touch. (Software WebGL pays for
 // every pixel on the CPU; two per CSS pixel still exercises the high-density path.)
 // `setup(context)` runs before the page opens (init scripts, routes).
+// A touch phone's browser context, nothing opened in it yet.
+export const phoneContext = (browser, { width = 390, height = 844, scale = 2 } = {}) =>
+  browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
+
 export async function openPhone(browser, url, { width = 390, height = 844, scale = 2, setup } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
+  const context = await phoneContext(browser, { width, height, scale });
   if (setup) await setup(context);
   const page = await context.newPage();
   const errors = [];

@@ -3,22 +3,29 @@
 // QS_WEB_SITE names the built site.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { appendFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { findChromium, launch, startServer, waitFor } from "./browser.mjs";
+import { findChromium, launch, phoneContext, servedCopy, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 
-async function servedCopy() {
-  const dir = mkdtempSync(join(tmpdir(), "qs-loader-"));
-  cpSync(site, dir, { recursive: true });
-  const { server, url } = await startServer(dir);
-  return { dir, url, close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); } };
+// Runs fn on a served copy of the site that it may change, and removes the copy afterwards.
+async function withServedCopy(fn) {
+  const copy = await servedCopy(site);
+  try {
+    await fn(copy);
+  } finally {
+    copy.close();
+  }
 }
 
-const phone = (browser) =>
-  browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+// A new page in the context, collecting the page's uncaught errors.
+async function pageWithErrors(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  return { page, errors };
+}
 const note = (page) => page.evaluate(() => document.querySelector("#status .note").textContent);
 const offlineState = (page) =>
   page.evaluate(async () => ({ caches: await caches.keys(), worker: !!(await navigator.serviceWorker.getRegistration()) }));
@@ -30,14 +37,11 @@ describe("loader", () => {
 
   // A server half way through an upload: one file already of the next build.
   for (const file of ["quillstroke.js", "quillstroke.wasm", "quillstroke.data"]) {
-    test(`${file} of another size stops the load with a message and keeps nothing offline`, async () => {
-      const copy = await servedCopy();
-      try {
+    test(`${file} of another size stops the load with a message and keeps nothing offline`, () =>
+      withServedCopy(async (copy) => {
         appendFileSync(join(copy.dir, file), Buffer.alloc(64, 7));
-        const context = await phone(browser);
-        const page = await context.newPage();
-        const errors = [];
-        page.on("pageerror", (e) => errors.push(e.message));
+        const context = await phoneContext(browser);
+        const { page, errors } = await pageWithErrors(context);
         await page.goto(copy.url);
         await page.waitForFunction(() => /could not load/.test(document.querySelector("#status .note").textContent), null,
                                    { timeout: 15000 });
@@ -48,16 +52,12 @@ describe("loader", () => {
         assert.deepEqual(await offlineState(page), { caches: [], worker: false });
         assert.deepEqual(errors, []);
         await context.close();
-      } finally {
-        copy.close();
-      }
-    });
+      }));
   }
 
-  test("the game starts while build.json is still on its way, and keeps its offline copy once it comes", async () => {
-    const copy = await servedCopy();
-    try {
-      const context = await phone(browser);
+  test("the game starts while build.json is still on its way, and keeps its offline copy once it comes", () =>
+    withServedCopy(async (copy) => {
+      const context = await phoneContext(browser);
       let release;
       const held = new Promise((r) => { release = r; });
       await context.route("**/build.json", async (route) => {
@@ -75,19 +75,13 @@ describe("loader", () => {
       assert.match(version, /^[0-9a-f]{16}$/);
       assert.deepEqual((await offlineState(page)).caches, [`quillstroke-${version}`]);
       await context.close();
-    } finally {
-      copy.close();
-    }
-  });
+    }));
 
-  test("without build.json the game still plays, with no offline copy", async () => {
-    const copy = await servedCopy();
-    try {
+  test("without build.json the game still plays, with no offline copy", () =>
+    withServedCopy(async (copy) => {
       rmSync(join(copy.dir, "build.json"));
-      const context = await phone(browser);
-      const page = await context.newPage();
-      const errors = [];
-      page.on("pageerror", (e) => errors.push(e.message));
+      const context = await phoneContext(browser);
+      const { page, errors } = await pageWithErrors(context);
       const warned = page.waitForEvent("console", { predicate: (m) => /no build listing/.test(m.text()), timeout: 30000 });
       await page.goto(copy.url);
       await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
@@ -96,8 +90,5 @@ describe("loader", () => {
       assert.deepEqual(await offlineState(page), { caches: [], worker: false });
       assert.deepEqual(errors, []);
       await context.close();
-    } finally {
-      copy.close();
-    }
-  });
+    }));
 });

@@ -8,7 +8,10 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { densify, drag, findChromium, hintStep, launch, nextFrame, openPhone, snapshot, startServer, tapAt, touch, waitFor } from "./browser.mjs";
+import {
+  densify, drag, findChromium, hintStep, launch, nextFrame, openPhone, phoneContext, servedCopy, snapshot, startServer, tapAt, touch,
+  waitFor,
+} from "./browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webSource = join(here, "../../backends/web");
@@ -17,15 +20,6 @@ const out = process.env.QS_E2E_OUT;
 if (out) mkdirSync(out, { recursive: true });
 
 // A copy of the site that a test may change, served on its own port.
-async function servedCopy() {
-  const dir = mkdtempSync(join(tmpdir(), "qs-site-"));
-  cpSync(site, dir, { recursive: true });
-  const { server, url } = await startServer(dir);
-  const requests = new Map();  // path -> how often it was asked for
-  server.on("request", (req) => requests.set(req.url, (requests.get(req.url) || 0) + 1));
-  return { dir, url, requests, close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); } };
-}
-
 // Stamps a site folder as the build does (build.json and sw.js from its files).
 function stamp(dir) {
   const r = spawnSync("cmake", [`-DSITE=${dir}`, `-DWORKER=${join(webSource, "sw.js")}`, "-P", join(webSource, "StampSite.cmake")],
@@ -59,7 +53,7 @@ describe("phone", () => {
   after(async () => { await browser?.close(); });
 
   test("the manifest is valid for installing and its icons load", async () => {
-    const copy = await servedCopy();
+    const copy = await servedCopy(site);
     try {
       const { context, page, cdp, errors } = await openPhone(browser, copy.url);
       await controlled(page);
@@ -106,7 +100,7 @@ describe("phone", () => {
   });
 
   test("after one visit the game loads and plays with the network cut", async () => {
-    const copy = await servedCopy();
+    const copy = await servedCopy(site);
     try {
       const { context, page, cdp, errors } = await openPhone(browser, copy.url);
       await controlled(page);
@@ -137,7 +131,7 @@ describe("phone", () => {
   });
 
   test("a second build replaces the first whole, and a half-uploaded one is refused", async () => {
-    const copy = await servedCopy();
+    const copy = await servedCopy(site);
     try {
       const { context, page, errors } = await openPhone(browser, copy.url);
       await controlled(page);
@@ -179,9 +173,9 @@ describe("phone", () => {
   });
 
   test("the loading screen shows real progress before the first frame", async () => {
-    const copy = await servedCopy();
+    const copy = await servedCopy(site);
     try {
-      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      const context = await phoneContext(browser);
       const page = await context.newPage();
       // A slow line (about 400 KB/s), so the bar can be watched filling.
       const cdp = await context.newCDPSession(page);
