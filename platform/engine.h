@@ -487,9 +487,8 @@ public:
     bool inFrame() const { return inFrame_; }
     // Changes with every frame and whenever a behaviour becomes or stops being active and
     // enabled (its object activated or deactivated, itself enabled, disabled or destroyed); 0
-    // between frames. An answer kept under it (the
-    // pointer-over-UI test, which several behaviours ask each frame) holds while the scene
-    // keeps its shape.
+    // between frames. An answer kept under it (the pointer-over-UI test, which several
+    // behaviours ask each frame) holds while the scene keeps its shape.
     std::uint64_t shapeKey() const { return inFrame_ ? shapeKey_ : 0; }
     struct PointerMemo {
         std::uint64_t key = 0;

@@ -120,9 +120,9 @@ private:
 };
 
 // True when the pointer is over an active graphic whose raycast target is on. Within a frame
-// the answer is worked out once per pointer position and kept while no object is activated,
-// deactivated or destroyed and no behaviour enabled or disabled, as an event system answers
-// it once a frame; a graphic moved or made a raycast target mid-frame counts from the next.
+// the answer is worked out once per pointer position and kept while no behaviour becomes or
+// stops being active and enabled (Engine::shapeKey), as an event system answers it once a
+// frame; a graphic moved or made a raycast target mid-frame counts from the next frame.
 bool pointerOverUi(Engine& engine);
 // The topmost active raycast-target graphic at a screen point, or null.
 Graphic* uiHit(Engine& engine, Vec2 screenPoint);

@@ -161,16 +161,22 @@ void Engine::updateListed() {
     impl_->updating = true;
     std::uint64_t last = 0;
     for (std::size_t i = 0;;) {
-        Behaviour* b = i < count ? us[i] : nullptr;
+        Behaviour* listed = i < count ? us[i] : nullptr;
+        Behaviour* woken = nullptr;  // the first one enabled in this pass that comes after `last`
         if (!js.empty()) {
             auto it = std::upper_bound(js.begin(), js.end(), last,
                                        [](std::uint64_t o, Behaviour* x) { return o < x->order_; });
-            if (it != js.end() && (*it)->order_ < limit && (!b || (*it)->order_ < b->order_)) b = *it;
-            else if (b) ++i;
-        } else if (b) {
-            ++i;
+            if (it != js.end() && (*it)->order_ < limit) woken = *it;
         }
-        if (!b) break;
+        Behaviour* b;
+        if (woken && (!listed || woken->order_ < listed->order_)) {
+            b = woken;
+        } else if (listed) {
+            b = listed;
+            ++i;
+        } else {
+            break;
+        }
         last = b->order_;
         if (!b->destroyed() && b->enabledState_ && b->started_) {
             b->update();

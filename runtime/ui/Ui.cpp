@@ -88,42 +88,27 @@ namespace {
 // The topmost hit at or below `o`, an object active in the hierarchy: graphics are drawn in
 // hierarchy order, so the last one holding p wins. The walk carries what screenRect() would
 // look up above each element (the frame it is placed in and the nearest canvas's scale), so
-// every rectangle is placed once, as screenRect() places it, and each behaviour is looked at once.
+// every rectangle is placed once, as screenRect() places it.
 void hitBelow(SceneObject& o, Vec2 p, Rect frame, float k, Graphic*& top) {
+    // A behaviour has one Behaviour base, so it is an element or a canvas, never both.
     const Canvas* canvas = nullptr;
     const UiElement* element = nullptr;
-    constexpr int kKept = 8;
-    Graphic* graphics[kKept];
-    int count = 0;
-    bool more = false;  // graphics past kKept, found again below
-    // A behaviour has one Behaviour base, so it is an element or a canvas, never both.
     for (auto& b : o.behaviours()) {
         if (b->destroyed()) continue;
         if (auto* e = behaviourCast<UiElement>(b.get())) {
             if (!element) element = e;
-            if (auto* g = behaviourCast<Graphic>(b.get())) {
-                if (count < kKept)
-                    graphics[count++] = g;
-                else
-                    more = true;
-            }
         } else if (!canvas) {
             canvas = behaviourCast<Canvas>(b.get());
         }
     }
     if (canvas) k = canvas->scale();
-    auto test = [&](Graphic* g) {
-        if (g->isActiveAndEnabled() && g->raycastTarget) {
-            Rect r = placeIn(*g, frame);
-            if (Rect{r.x * k, r.y * k, r.w * k, r.h * k}.contains(p)) top = g;
-        }
-    };
-    if (more) {
+    if (element)  // every graphic is an element
         for (auto& b : o.behaviours())
-            if (auto* g = behaviourCast<Graphic>(b.get())) test(g);
-    } else {
-        for (int i = 0; i < count; ++i) test(graphics[i]);
-    }
+            if (auto* g = behaviourCast<Graphic>(b.get()))
+                if (g->isActiveAndEnabled() && g->raycastTarget) {
+                    Rect r = placeIn(*g, frame);
+                    if (Rect{r.x * k, r.y * k, r.w * k, r.h * k}.contains(p)) top = g;
+                }
     if (o.children().empty()) return;
     Rect inner = frame;
     if (element)
