@@ -2,10 +2,11 @@
 
 #include <climits>
 
+#include "ads/InterstitialClock.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
-#include "board/LevelScript.h"
 #include "flow/GlobalConstant.h"
+#include "flow/LevelFigure.h"
 #include "flow/PrefKeys.h"
 #include "flow/hint.h"
 #include "platform/device.h"
@@ -20,7 +21,7 @@ Weak<LevelManager> LevelManager::instance;
 bool LevelManager::isLineunlock;
 int LevelManager::firstText;
 int LevelManager::secondText;
-float LevelManager::Interstitial_TimeCount;
+float& LevelManager::Interstitial_TimeCount = InterstitialClock::seconds;
 
 namespace {
 void initialValues() {
@@ -104,7 +105,7 @@ void LevelManager::setUp() {
             _selectedLevel = t->instantiate(e);
         if (_selectedLevel) {
             _selectedLevel->setActive(true);
-            currentlevelscript = _selectedLevel->get<LevelScript>();
+            currentlevelscript = _selectedLevel->get<LevelFigure>();
             if (currentlevelscript && currentlevelscript->hints)
                 newhint = currentlevelscript->hints->getInChildren<qs::hint>(true);
         }
