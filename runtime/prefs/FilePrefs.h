@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/prefs.h"
+#include "runtime/prefs/FileCalls.h"
 
 namespace qs {
 
@@ -22,7 +23,8 @@ class FilePrefs : public Prefs {
 public:
     using Logger = std::function<void(const std::string&)>;
 
-    explicit FilePrefs(std::string storePath, Logger log = {});
+    // Every file-system call goes through `calls`; a test passes its own to watch or fail them.
+    explicit FilePrefs(std::string storePath, Logger log = {}, FileCalls calls = FileCalls::system());
 
     int getInt(const std::string& key, int defaultValue) const override;
     void setInt(const std::string& key, int value) override;
@@ -54,6 +56,7 @@ private:
     std::string backupTempPath_;
     std::string dirPath_;
     Logger log_;
+    FileCalls fs_;
     std::function<void(WriteStep)> stepHook_;
     std::map<std::string, int> values_;
     // The file under the store name is known to be complete and valid (loaded or written by
