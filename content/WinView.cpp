@@ -21,7 +21,7 @@ float fitScale(const Rect& area, Vec2 figure) {
 }
 }  // namespace
 
-WinPlacement placeWin(const Rect& free, Vec2 card, Vec2 figure) {
+WinPlacement placeWin(const Rect& free, const Rect& safe, Vec2 card, Vec2 figure) {
     const float m = kMargin;
     WinPlacement below;
     // The margin under the card gives way before the card leaves the free area.
@@ -29,10 +29,14 @@ WinPlacement placeWin(const Rect& free, Vec2 card, Vec2 figure) {
     below.figure = {free.x + m, below.card.y + card.y + m, free.w - 2 * m, free.h - card.y - 3 * m};
     WinPlacement beside;
     beside.beside = true;
-    beside.card = {free.x + free.w - m - card.x, free.y + (free.h - card.y) / 2, card.x, card.y};
+    // A card taller than the free area (one grown to the touch minimum on a small screen on its
+    // side) reaches over the top band's side instead of over the figure.
+    const Rect& column = card.y <= free.h ? free : safe;
+    beside.card = {free.x + free.w - m - card.x, column.y + (column.h - card.y) / 2, card.x, card.y};
     beside.figure = {free.x + m, free.y + m, free.w - card.x - 3 * m, free.h - 2 * m};
-    const bool besideFits = card.y <= free.h;
-    return besideFits && fitScale(beside.figure, figure) > fitScale(below.figure, figure) ? beside : below;
+    const bool belowFits = card.y + 2 * m <= free.h;
+    if (card.y > safe.h) return below;
+    return !belowFits || fitScale(beside.figure, figure) > fitScale(below.figure, figure) ? beside : below;
 }
 
 void WinView::update() {
@@ -64,7 +68,7 @@ void WinView::update() {
     }
     const bool figure = lo.x <= hi.x;
     const Vec2 size = figure ? Vec2{hi.x - lo.x + 2 * kTubeRadius, hi.y - lo.y + 2 * kTubeRadius} : Vec2{1, 1};
-    placement_ = placeWin(l.freeArea, card->sizeDelta, size);
+    placement_ = placeWin(l.freeArea, l.safe, card->sizeDelta, size);
 
     // The card's centre where the placement wants it, its anchors left as built.
     const Vec2 centre = placement_.card.center();

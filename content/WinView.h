@@ -24,9 +24,9 @@ struct WinPlacement {
     bool beside = false;
 };
 
-// `free` is the area between the top band and the banner strip, `card` the card's size, `figure`
-// the figure's size in world units.
-WinPlacement placeWin(const Rect& free, Vec2 card, Vec2 figure);
+// `free` is the area between the top band and the banner strip, `safe` the safe area, `card` the
+// card's size, `figure` the figure's size in world units.
+WinPlacement placeWin(const Rect& free, const Rect& safe, Vec2 card, Vec2 figure);
 
 class WinView : public Behaviour {
 public:
