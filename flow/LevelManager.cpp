@@ -1,5 +1,6 @@
 #include "flow/LevelManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ads/InterstitialClock.h"
@@ -293,6 +294,8 @@ void LevelManager::levelcomplete() {
             e.log("LevelManager: no mediation ad manager; no interstitial");
     }
 
+    awardStars(wonLevel_);
+
     if (count <= 0) {
         activate(firstText % 2 == 0 ? Excellent : perfectSp, true);
         firstText += 1;
@@ -308,6 +311,23 @@ void LevelManager::levelcomplete() {
 
     invoke(&LevelManager::updateHardbar, kStoreDelay);
     progression(e, AnalyticsManager::eventType::LevelComplete, n + 1);
+}
+
+int LevelManager::starsFor(int failures, bool hinted) {
+    if (failures <= 0 && !hinted) return 3;
+    return failures <= 2 ? 2 : 1;
+}
+
+int LevelManager::bestStars(Engine& engine, int level) {
+    return std::clamp(engine.prefs().getInt(PrefKeys::LevelStars(level), 0), 0, 3);
+}
+
+// The card shows what this stroke earned; the store keeps the level's best.
+void LevelManager::awardStars(int level) {
+    starsWon_ = starsFor(count, hintShown_);
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->sprite = static_cast<int>(i) < starsWon_ ? starEarned : starMissed;
+    if (starsWon_ > bestStars(engine(), level)) engine().prefs().setInt(PrefKeys::LevelStars(level), starsWon_);
 }
 
 void LevelManager::storeWin() {
@@ -440,7 +460,9 @@ void LevelManager::HintBtn() {
 }
 
 void LevelManager::HintBtnNoAd() {
-    if (currentlevelscript) activate(currentlevelscript->hints, true);
+    if (!currentlevelscript || !currentlevelscript->hints) return;
+    hintShown_ = true;
+    activate(currentlevelscript->hints, true);
 }
 
 void LevelManager::levelSelection(int Number) {

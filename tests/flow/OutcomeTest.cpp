@@ -49,6 +49,30 @@ TEST_F(Flow, PraiseAlternatesByWhetherTheLevelSawAFailure) {
     }
 }
 
+// Stars follow the stroke just played; the store keeps each level's best under its own key.
+TEST_F(Flow, StarsFollowFailuresAndHintsAndTheStoreKeepsTheBest) {
+    struct Case {
+        int failures;
+        bool hint;
+        int stars;
+        int best;  // stored for level 3 after this win
+    };
+    const Case cases[] = {{1, false, 2, 2}, {0, false, 3, 3}, {3, false, 1, 3}, {0, true, 2, 3}, {2, true, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failures << " failures, hint " << c.hint);
+        load(3);
+        m().count = c.failures;
+        if (c.hint) m().HintBtnNoAd();
+        m().levelcomplete();
+        EXPECT_EQ(m().starsWon(), c.stars);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m().stars[static_cast<std::size_t>(i)]->sprite, i < c.stars ? "star" : "star_outline") << i;
+        EXPECT_EQ(engine.prefs().getInt("levelStars3", 0), c.best);
+    }
+    EXPECT_EQ(engine.prefs().getInt("levelStars4", 0), 0);
+    EXPECT_EQ(LevelManager::starsFor(4, true), 1);
+}
+
 TEST_F(Flow, InterstitialPacingByLevel) {
     struct Case {
         int stored;
