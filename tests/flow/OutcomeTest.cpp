@@ -15,10 +15,10 @@ TEST_F(Flow, WinIsTakenOnceAndStoredOnceEvenWhenTheStoreChangesMeanwhile) {
     EXPECT_TRUE(m().perfectSp->object().activeSelf());
     EXPECT_FALSE(m().settingsBtn->interactable);
     EXPECT_EQ(haptics.pulses, 1);
-    engine.prefs().setInt("level", 40);  // changed elsewhere before the timed store
+    engine.prefs().setInt("level", 40);  // another copy got further before the timed store
     m().levelcomplete();                   // a second report in the same scene
     backend.runFor(3);
-    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(stored(), 40);  // a win never lowers the level, nor counts twice
     EXPECT_EQ(LevelManager::firstText, 2);
     EXPECT_EQ(haptics.pulses, 1);
 }
