@@ -334,8 +334,11 @@ void LevelManager::storeWin() {
     if (!completed_ || winStored_) return;
     winStored_ = true;
     const int next = clampToInt(static_cast<std::int64_t>(wonLevel_) + 1);
-    setLevelNum(next);
+    // The highest level first: when storage refuses the second write, the stored level is then
+    // still at most the highest, as everywhere else.
     noteReached(next);
+    // Another copy of the game on the same store may be further on; a win never lowers the level.
+    if (next > LevelNum()) setLevelNum(next);
 }
 
 // Going to the background between the win and the timed store keeps the win: a phone may end a
@@ -433,8 +436,8 @@ void LevelManager::skipLevel() {
             LevelManager* lm = self.get();
             if (!lm || lm->once) return;
             const int next = clampToInt(static_cast<std::int64_t>(lm->LevelNum()) + 1);
-            lm->setLevelNum(next);
             lm->noteReached(next);
+            if (next > lm->LevelNum()) lm->setLevelNum(next);
             lm->RestartLevel();
             lm->once = true;
         },
