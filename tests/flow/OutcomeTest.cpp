@@ -100,6 +100,19 @@ TEST_F(Flow, InterstitialPacingByLevel) {
     }
 }
 
+TEST_F(Flow, GoingBackBelowTheTwentyFirstLevelKeepsTheTimeCounted) {
+    SceneObject& ads = engine.create("MaxAdsManager");
+    engine.makePersistent(ads);
+    ads.add<MaxAdsManager>();
+    // The registered defaults: 15 s on levels 1 to 20, 10 s from the 21st.
+    load(20);
+    backend.runFor(12);
+    load(16);
+    backend.runFor(3.8);
+    m().levelcomplete();
+    EXPECT_EQ(MaxAdsManager::ad_placement_name_inter, "Level_Complete");
+}
+
 TEST_F(Flow, FailureFlashesForHalfASecond) {
     load(3);
     m().levelFailed();
@@ -127,6 +140,29 @@ TEST_F(Flow, NextPressedTwiceReloadsOnceWithAndWithoutFades) {
         backend.runFor(2);
         EXPECT_EQ(loads, before + 1) << fades;
     }
+}
+
+TEST_F(Flow, ASecondPressWithoutFadesNeitherReloadsAgainNorPutsTheReloadOff) {
+    firebasecall::fadeTransistion = false;
+    // Frames from the first press to the reload, for one press and for a second press a frame
+    // later, whose own wait would end a frame after the first one's.
+    int framesTo[2] = {};
+    for (int presses : {1, 2}) {
+        load(3);
+        const int before = loads;
+        m().NextLevel();
+        backend.step();
+        if (presses == 2) m().NextLevel();
+        int frames = 1;
+        while (loads == before && frames < 120) {
+            backend.step();
+            ++frames;
+        }
+        framesTo[presses - 1] = frames;
+        backend.runFor(1);
+        EXPECT_EQ(loads, before + 1) << presses;
+    }
+    EXPECT_EQ(framesTo[1], framesTo[0]);
 }
 
 TEST_F(Flow, PendingReloadIsDroppedWhenItsSceneIsGone) {
