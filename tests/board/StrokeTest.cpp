@@ -105,7 +105,7 @@ struct VibrationCase {
     const char* stored;
     int pulses;  // each of failing and winning
 };
-void PrintTo(const VibrationCase& c, std::ostream* os) { *os << "stored \"" << c.stored << "\""; }
+void PrintTo(const VibrationCase& c, std::ostream* os) { *os << "stored " << (*c.stored ? c.stored : "nothing"); }
 struct VibrationSwitch : Board, ::testing::WithParamInterface<VibrationCase> {};
 
 TEST_P(VibrationSwitch, GatesTheHapticPulses) {
