@@ -284,11 +284,15 @@ TEST(Shops, RandomUnlockEndsWhenOnlyItemZeroIsLocked) {
     EXPECT_FALSE(s.prefs.hasKey("SkinUnlocked0"));
     EXPECT_FALSE(s.prefs.hasKey("SelectedSkin"));
 
-    // With one of 1 to 9 locked, that one is unlocked and selected.
-    s.prefs.deleteKey("SkinUnlocked6");
-    s.parts.skins->randomUnlocked();
-    EXPECT_EQ(s.stored("SkinUnlocked6"), 10);
-    EXPECT_EQ(s.stored("SelectedSkin"), 6);
+    // With one of 1 to 9 locked, that one is unlocked and selected, the first and last included
+    // (a draw that never reached one of them would go on for ever).
+    for (int last : {1, 6, 9}) {
+        SCOPED_TRACE(last);
+        s.prefs.deleteKey("SkinUnlocked" + std::to_string(last));
+        s.parts.skins->randomUnlocked();
+        EXPECT_EQ(s.stored("SkinUnlocked" + std::to_string(last)), 10);
+        EXPECT_EQ(s.stored("SelectedSkin"), last);
+    }
 }
 
 TEST(Shops, WithoutALevelScreenATapStillSelectsAndLogsOnce) {
