@@ -14,6 +14,7 @@
 #include "flow/FadeAlpha.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelSelection.h"
+#include "flow/SaveNotice.h"
 #include "flow/PrefKeys.h"
 #include "flow/Settings.h"
 #include "flow/fadein.h"
@@ -474,6 +475,15 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     if (opener) opener->addListener([pp] { pp->setActive(true); });
 }
 
+// The once-per-run note that progress cannot be saved; over everything, never in the way.
+void buildSaveNotice(Ui& ui, SceneObject& canvas) {
+    SceneObject& group = ui.group(&canvas, "saveNotice");
+    Image& note = ui.image(&group, "note", "bar", {0.5f, 0}, {0, 300}, {1000, 150}, {0.12f, 0.13f, 0.2f, 0.92f}, false);
+    ui.text(&note.object(), "status", SaveNotice::kText, {0.5f, 0.5f}, {0, 0}, {960, 100}, 44);
+    group.setActive(false);
+    canvas.add<SaveNotice>().note = &group;
+}
+
 void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
     SceneObject& panel = ui.group(&canvas, "howtoPanel");
     // Under the top band only; it catches the pointer so the hidden board sees nothing.
@@ -674,12 +684,13 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
         buildSettings(ui, m, canvasObj);
         buildFades(ui, m, canvasObj);
+        buildSaveNotice(ui, canvasObj);
         // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
         std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
                                                   kTopButtons[3].name, kTopButtons[4].name, kTopButtons[5].name};
         LevelScreenLayoutBehaviour& layout = attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
         keepPanelsInSafeArea(layout, canvasObj,
-                             {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading"});
+                             {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading", "saveNotice"});
         arrangeCard(layout, "howtoPanel", "howtoCard", wideHowTo());
         arrangeCard(layout, "settingsPanel", "card", wideSettings());
         keepTopBandInView(layout, {"LevelComplete", "howtoPanel"});
@@ -696,7 +707,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         win.referenceWorldHeight = options.worldHeight;
         LevelManager* mp = &m;
         win.tubes = [mp]() -> std::vector<Tube*> {
-            const LevelScript* shown = nullptr;
+            const LevelFigure* shown = nullptr;
             if (mp->tutorialLevel && mp->tutorialLevel->activeInHierarchy())
                 shown = mp->tutorialLevel->getInChildren<LevelScript>(true);
             else

@@ -17,7 +17,7 @@
 
 namespace qs {
 
-class LevelScript;
+class LevelFigure;
 class hint;
 
 // Why a stroke failed, as the failure panel tells the player.
@@ -31,7 +31,7 @@ public:
     static bool isLineunlock;             // a new line skin waits; set on every tenth level
     static int firstText;                 // alternates praise after a win without a fail
     static int secondText;                // alternates praise after a win with fails
-    static float Interstitial_TimeCount;  // seconds in level scenes since the last interstitial
+    static float& Interstitial_TimeCount;  // seconds in level scenes since the last interstitial
 
     // The interface images whose raycast targets are off while a tube is drawn.
     static constexpr std::size_t kRaycastImages = 6;
@@ -45,7 +45,7 @@ public:
     SceneObject* LevelFail = nullptr;
     SceneObject* fadeIn = nullptr;
     SceneObject* fadeOut = nullptr;
-    LevelScript* currentlevelscript = nullptr;  // the copy's LevelScript
+    LevelFigure* currentlevelscript = nullptr;  // the copy's figure root
     Text* LevelNo = nullptr;
     std::vector<Image*> uis;  // at least six; their raycast targets are off while a tube is drawn
     SceneObject* hintBlink = nullptr;
