@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -263,9 +264,11 @@ void Game::start() {
     impl_->content = {};
     impl_->levelsRead = false;
     impl_->readLevels = [this] {
-        LevelFolder folder = loadLevelFolder(options_.levelsDir);
+        LevelFolder folder = loadLevelFolder(options_.levelsDir, BadLevel::StandIn);
         for (const LevelError& e : folder.errors) {
-            engine_.log("levels: " + e.message());
+            const bool placed = std::any_of(folder.standIns.begin(), folder.standIns.end(),
+                                            [&](std::size_t i) { return folder.levels[i].file == e.file; });
+            engine_.log("levels: " + e.message() + (placed ? "; a stand-in figure keeps its place" : ""));
             if (error_.empty()) error_ = e.message();
         }
         impl_->levels = std::move(folder.levels);
