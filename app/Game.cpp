@@ -5,6 +5,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
+
 #include "content/LevelData.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
@@ -57,6 +59,11 @@ nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
     std::string text;
     if (readFile(path, kMaxBuildSettingsBytes, text) != FileRead::Ok) {
         engine.log("build settings: cannot read " + path + "; using none");
+        return nlohmann::json::object();
+    }
+    if (!jsonDepthWithin(text)) {
+        engine.log("build settings: " + path + " is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                   " levels; using none");
         return nlohmann::json::object();
     }
     auto j = nlohmann::json::parse(text, nullptr, false);

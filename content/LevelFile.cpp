@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
+
 #include "runtime/core/TextFile.h"
 
 namespace qs {
@@ -335,6 +337,10 @@ std::string LevelError::message() const {
 
 LevelLoad parseLevel(std::string_view text, const std::string& fileName) {
     LevelLoad load;
+    if (!jsonDepthWithin(text)) {
+        load.error = LevelError{fileName, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+        return load;
+    }
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         load.error = LevelError{fileName, "", syntaxMessage(text)};

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <nlohmann/json.hpp>
+
+#include "platform/json_depth.h"
 #include <ostream>
 #include <sstream>
 
@@ -230,7 +232,7 @@ struct Simulator::Impl {
             Json j = head("event");
             j["service"] = service;
             j["name"] = name;
-            Json parsed = Json::parse(params, nullptr, false);
+            Json parsed = jsonDepthWithin(params) ? Json::parse(params, nullptr, false) : Json(Json::value_t::discarded);
             if (parsed.is_discarded())
                 j["text"] = params;
             else
