@@ -545,10 +545,13 @@ int Simulator::run(const std::string& script) {
 
 void Simulator::finish() {
     Json j = impl_->head("end");
+    // The store's keys come sorted and unique, so they are appended directly, as objectFlags
+    // does: the ordered object's own insert would search every key so far for each one.
     Json store = Json::object();
+    auto& entries = static_cast<Json::object_t::Container&>(store.get_ref<Json::object_t&>());
     if (impl_->game)
-        for (auto& [k, v] : impl_->engine().prefs().all()) store[k] = v;
-    j["prefs"] = store;
+        for (auto& [k, v] : impl_->engine().prefs().all()) entries.emplace_back(k, v);
+    j["prefs"] = std::move(store);
     impl_->emit(j);
 }
 
