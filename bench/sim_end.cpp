@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/prefs/FilePrefs.h"
 #include "runtime/prefs/PrefsCodec.h"
 #include "tools/sim/Simulator.h"
 

@@ -29,6 +29,8 @@ inline bool isStatusSet(int stored) { return stored == StatusSet; }
 
 inline std::string SkinUnlocked(int index) { return "SkinUnlocked" + std::to_string(index); }
 inline std::string BgSkinUnlocked(int index) { return "bgSkinUnlocked" + std::to_string(index); }
+// Best stars (1 to 3) won on a zero-based level; missing or 0 when it was never won.
+inline std::string LevelStars(int level) { return "levelStars" + std::to_string(level); }
 // Written by both shops with their own button indices, so they share keys; never read.
 inline std::string ClaimStatus(int index) { return "claimstt" + std::to_string(index); }
 

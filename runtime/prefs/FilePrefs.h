@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "platform/prefs.h"
+#include "runtime/prefs/FileCalls.h"
 #include "runtime/prefs/PrefsLock.h"
 
 namespace qs {
@@ -30,7 +31,8 @@ class FilePrefs : public Prefs {
 public:
     using Logger = std::function<void(const std::string&)>;
 
-    explicit FilePrefs(std::string storePath, Logger log = {});
+    // Every file-system call goes through `calls`; a test passes its own to watch or fail them.
+    explicit FilePrefs(std::string storePath, Logger log = {}, FileCalls calls = FileCalls::system());
 
     int getInt(const std::string& key, int defaultValue) const override;
     void setInt(const std::string& key, int value) override;
@@ -65,6 +67,7 @@ private:
     std::string backupTempPath_;
     std::string dirPath_;
     Logger log_;
+    FileCalls fs_;
     std::function<void(WriteStep)> stepHook_;
     std::map<std::string, int> values_;
     // What this copy last read from or wrote to the store: a key whose value differs from it

@@ -51,6 +51,30 @@ TEST_F(Flow, PraiseAlternatesByWhetherTheLevelSawAFailure) {
     }
 }
 
+// Stars follow the stroke just played; the store keeps each level's best under its own key.
+TEST_F(Flow, StarsFollowFailuresAndHintsAndTheStoreKeepsTheBest) {
+    struct Case {
+        int failures;
+        bool hint;
+        int stars;
+        int best;  // stored for level 3 after this win
+    };
+    const Case cases[] = {{1, false, 2, 2}, {0, false, 3, 3}, {3, false, 1, 3}, {0, true, 2, 3}, {2, true, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failures << " failures, hint " << c.hint);
+        load(3);
+        m().count = c.failures;
+        if (c.hint) m().HintBtnNoAd();
+        m().levelcomplete();
+        EXPECT_EQ(m().starsWon(), c.stars);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m().stars[static_cast<std::size_t>(i)]->sprite, i < c.stars ? "star" : "star_outline") << i;
+        EXPECT_EQ(engine.prefs().getInt("levelStars3", 0), c.best);
+    }
+    EXPECT_EQ(engine.prefs().getInt("levelStars4", 0), 0);
+    EXPECT_EQ(LevelManager::starsFor(4, true), 1);
+}
+
 TEST_F(Flow, InterstitialPacingByLevel) {
     struct Case {
         int stored;
@@ -74,6 +98,19 @@ TEST_F(Flow, InterstitialPacingByLevel) {
         m().levelcomplete();
         EXPECT_EQ(MaxAdsManager::ad_placement_name_inter == "Level_Complete", c.shown) << c.stored << " " << c.timer;
     }
+}
+
+TEST_F(Flow, GoingBackBelowTheTwentyFirstLevelKeepsTheTimeCounted) {
+    SceneObject& ads = engine.create("MaxAdsManager");
+    engine.makePersistent(ads);
+    ads.add<MaxAdsManager>();
+    // The registered defaults: 15 s on levels 1 to 20, 10 s from the 21st.
+    load(20);
+    backend.runFor(12);
+    load(16);
+    backend.runFor(3.8);
+    m().levelcomplete();
+    EXPECT_EQ(MaxAdsManager::ad_placement_name_inter, "Level_Complete");
 }
 
 TEST_F(Flow, FailureFlashesForHalfASecond) {
@@ -103,6 +140,29 @@ TEST_F(Flow, NextPressedTwiceReloadsOnceWithAndWithoutFades) {
         backend.runFor(2);
         EXPECT_EQ(loads, before + 1) << fades;
     }
+}
+
+TEST_F(Flow, ASecondPressWithoutFadesNeitherReloadsAgainNorPutsTheReloadOff) {
+    firebasecall::fadeTransistion = false;
+    // Frames from the first press to the reload, for one press and for a second press a frame
+    // later, whose own wait would end a frame after the first one's.
+    int framesTo[2] = {};
+    for (int presses : {1, 2}) {
+        load(3);
+        const int before = loads;
+        m().NextLevel();
+        backend.step();
+        if (presses == 2) m().NextLevel();
+        int frames = 1;
+        while (loads == before && frames < 120) {
+            backend.step();
+            ++frames;
+        }
+        framesTo[presses - 1] = frames;
+        backend.runFor(1);
+        EXPECT_EQ(loads, before + 1) << presses;
+    }
+    EXPECT_EQ(framesTo[1], framesTo[0]);
 }
 
 TEST_F(Flow, PendingReloadIsDroppedWhenItsSceneIsGone) {
