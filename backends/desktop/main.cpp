@@ -199,6 +199,10 @@ struct AudioOut {
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+    if (std::string why; !opt.dataDir.empty() && !qs::makeDataDir(opt.dataDir, why)) {
+        std::fprintf(stderr, "quillstroke: cannot use %s as the data folder: %s\n", opt.dataDir.c_str(), why.c_str());
+        return 2;
+    }
 
     auto stderrLog = [&opt](const std::string& line) {
         if (!opt.quiet) std::fprintf(stderr, "%s\n", line.c_str());

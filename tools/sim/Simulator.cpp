@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <nlohmann/json.hpp>
+
+#include "platform/json_depth.h"
 #include <ostream>
 #include <sstream>
 
@@ -230,7 +232,7 @@ struct Simulator::Impl {
             Json j = head("event");
             j["service"] = service;
             j["name"] = name;
-            Json parsed = Json::parse(params, nullptr, false);
+            Json parsed = jsonDepthWithin(params) ? Json::parse(params, nullptr, false) : Json(Json::value_t::discarded);
             if (parsed.is_discarded())
                 j["text"] = params;
             else
@@ -549,10 +551,13 @@ int Simulator::run(const std::string& script) {
 
 void Simulator::finish() {
     Json j = impl_->head("end");
+    // The store's keys come sorted and unique, so they are appended directly, as objectFlags
+    // does: the ordered object's own insert would search every key so far for each one.
     Json store = Json::object();
+    auto& entries = static_cast<Json::object_t::Container&>(store.get_ref<Json::object_t&>());
     if (impl_->game)
-        for (auto& [k, v] : impl_->engine().prefs().all()) store[k] = v;
-    j["prefs"] = store;
+        for (auto& [k, v] : impl_->engine().prefs().all()) entries.emplace_back(k, v);
+    j["prefs"] = std::move(store);
     impl_->emit(j);
 }
 
