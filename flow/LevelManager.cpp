@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "ads/InterstitialClock.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
-#include "board/LevelScript.h"
 #include "flow/GlobalConstant.h"
+#include "flow/LevelFigure.h"
 #include "flow/PrefKeys.h"
 #include "flow/hint.h"
 #include "platform/device.h"
@@ -21,7 +22,7 @@ Weak<LevelManager> LevelManager::instance;
 bool LevelManager::isLineunlock;
 int LevelManager::firstText;
 int LevelManager::secondText;
-float LevelManager::Interstitial_TimeCount;
+float& LevelManager::Interstitial_TimeCount = InterstitialClock::seconds;
 
 namespace {
 void initialValues() {
@@ -109,7 +110,7 @@ void LevelManager::setUp() {
             _selectedLevel = t->instantiate(e);
         if (_selectedLevel) {
             _selectedLevel->setActive(true);
-            currentlevelscript = _selectedLevel->get<LevelScript>();
+            currentlevelscript = _selectedLevel->get<LevelFigure>();
             if (currentlevelscript && currentlevelscript->hints)
                 newhint = currentlevelscript->hints->getInChildren<qs::hint>(true);
         }
@@ -299,6 +300,8 @@ void LevelManager::levelcomplete() {
             e.log("LevelManager: no mediation ad manager; no interstitial");
     }
 
+    awardStars(wonLevel_);
+
     if (count <= 0) {
         activate(firstText % 2 == 0 ? Excellent : perfectSp, true);
         firstText += 1;
@@ -316,12 +319,32 @@ void LevelManager::levelcomplete() {
     progression(e, AnalyticsManager::eventType::LevelComplete, n + 1);
 }
 
+int LevelManager::starsFor(int failures, bool hinted) {
+    if (failures <= 0 && !hinted) return 3;
+    return failures <= 2 ? 2 : 1;
+}
+
+int LevelManager::bestStars(Engine& engine, int level) {
+    return std::clamp(engine.prefs().getInt(PrefKeys::LevelStars(level), 0), 0, 3);
+}
+
+// The card shows what this stroke earned; the store keeps the level's best.
+void LevelManager::awardStars(int level) {
+    starsWon_ = starsFor(count, hintShown_);
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->sprite = static_cast<int>(i) < starsWon_ ? starEarned : starMissed;
+    if (starsWon_ > bestStars(engine(), level)) engine().prefs().setInt(PrefKeys::LevelStars(level), starsWon_);
+}
+
 void LevelManager::storeWin() {
     if (!completed_ || winStored_) return;
     winStored_ = true;
     const int next = clampToInt(static_cast<std::int64_t>(wonLevel_) + 1);
-    setLevelNum(next);
+    // The highest level first: when storage refuses the second write, the stored level is then
+    // still at most the highest, as everywhere else.
     noteReached(next);
+    // Another copy of the game on the same store may be further on; a win never lowers the level.
+    if (next > LevelNum()) setLevelNum(next);
 }
 
 // Going to the background between the win and the timed store keeps the win: a phone may end a
@@ -420,8 +443,8 @@ void LevelManager::skipLevel() {
             LevelManager* lm = self.get();
             if (!lm || lm->once) return;
             const int next = clampToInt(static_cast<std::int64_t>(lm->LevelNum()) + 1);
-            lm->setLevelNum(next);
             lm->noteReached(next);
+            if (next > lm->LevelNum()) lm->setLevelNum(next);
             lm->RestartLevel();
             lm->once = true;
         },
@@ -447,7 +470,9 @@ void LevelManager::HintBtn() {
 }
 
 void LevelManager::HintBtnNoAd() {
-    if (currentlevelscript) activate(currentlevelscript->hints, true);
+    if (!currentlevelscript || !currentlevelscript->hints) return;
+    hintShown_ = true;
+    activate(currentlevelscript->hints, true);
 }
 
 void LevelManager::levelSelection(int Number) {
