@@ -694,7 +694,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         win.referenceWorldHeight = options.worldHeight;
         LevelManager* mp = &m;
         win.tubes = [mp]() -> std::vector<Tube*> {
-            const LevelScript* shown = nullptr;
+            const LevelFigure* shown = nullptr;
             if (mp->tutorialLevel && mp->tutorialLevel->activeInHierarchy())
                 shown = mp->tutorialLevel->getInChildren<LevelScript>(true);
             else

@@ -205,7 +205,7 @@ void FilePrefs::refreshBackup() {
 }
 
 void FilePrefs::mergeWithStored() {
-    ReadResult now = readStore(storePath_);
+    ReadResult now = readStore(fs_, storePath_);
     // Only a good store is merged; a damaged or missing one is replaced by this copy's values.
     if (now.state != ReadState::Good) return;
     if (now.values != seen_ && !otherWriterSaid_) {
