@@ -1,10 +1,11 @@
-// Adverts driven by simulator scripts: the player's `ad` lines and the direct network's operations
-// called by name.
+// Adverts driven by simulator scripts: the player's `ad` lines, the direct network's operations
+// called by name, and the advert settings lines that make loads and shows fail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
