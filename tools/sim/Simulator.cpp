@@ -391,6 +391,17 @@ struct Simulator::Impl {
         if (!game->adOperation(a.command(), a[0], arg)) return a.fail("no such operation " + a[0]);
         return true;
     }
+    // `ad-fill`, `ad-latency`, `ad-fail-loads`, `ad-fail-show`, `ad-network`: settings of the
+    // advert stand-ins (app/AdSetting.h), from now on; they run no frame.
+    bool adSetting(Args& a) {
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < a.size(); ++i) args.push_back(a[i]);
+        AdSetting setting;
+        std::string problem = parseAdSetting(a.command().substr(3), args, setting);
+        if (!problem.empty()) return a.fail(problem);
+        game->applyAdSetting(setting);
+        return true;
+    }
     bool background(Args&) {
         engine().applicationPause(true);
         return true;
@@ -490,6 +501,11 @@ struct Simulator::Impl {
             {"ad", "reward|close|close-if-shown|fail|paid", 1, 1, &Impl::ad},
             {"direct", "OPERATION [PLACEMENT]", 1, 64, &Impl::adOperation},
             {"collapsible", "OPERATION [true|false]", 1, 2, &Impl::adOperation},
+            {"ad-fill", "NETWORK FORMAT RATE", 3, 3, &Impl::adSetting},
+            {"ad-latency", "NETWORK FORMAT SECONDS", 3, 3, &Impl::adSetting},
+            {"ad-fail-loads", "NETWORK FORMAT N", 3, 3, &Impl::adSetting},
+            {"ad-fail-show", "NETWORK FORMAT [N]", 2, 3, &Impl::adSetting},
+            {"ad-network", "NAME", 1, 16, &Impl::adSetting},
             {"background", "", 0, 0, &Impl::background},
             {"foreground", "", 0, 0, &Impl::foreground},
             {"solve", "", 0, 0, &Impl::solve},
