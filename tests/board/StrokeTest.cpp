@@ -105,7 +105,7 @@ TEST_F(Board, VibrationSwitchGatesTheHapticPulse) {
         b.release();
         EXPECT_EQ(h.pulses, vibration) << vibration;
         EXPECT_EQ(parts.manager->count, 1) << vibration;  // failed and red either way
-        EXPECT_EQ(parts.figure().tubes[0]->object().get<MeshRenderer>()->material.name, "red");
+        EXPECT_EQ(parts.figure().tubes[0]->object().get<MeshRenderer>()->material->name, "red");
     }
 }
 
