@@ -444,7 +444,7 @@ struct Simulator::Impl {
             tj["to"] = t->clipTo();
             tj["completed"] = t->IsCompleted;
             auto* mr = t->object().get<MeshRenderer>();
-            tj["material"] = mr ? mr->material.name : "";
+            tj["material"] = mr ? mr->material->name : "";
             tubes.push_back(std::move(tj));
         }
         j["tubes"] = std::move(tubes);
