@@ -9,6 +9,7 @@
 #include "content/LevelScene.h"
 #include "content/SplashScene.h"
 #include "flow/GlobalConstant.h"
+#include "flow/PrefKeys.h"
 #include "platform/prefs.h"
 #include "platform/splines.h"
 #include "runtime/core/TextFile.h"
@@ -156,6 +157,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
         impl_->ownHaptics = std::make_unique<HeadlessHaptics>();
         options_.haptics = impl_->ownHaptics.get();
     }
+    options_.prefs->setMergeRule(PrefKeys::mergeOf);
     engine_.setPrefs(options_.prefs);
     engine_.setDevice(options_.device);
     engine_.setHaptics(options_.haptics);

@@ -17,7 +17,7 @@
 
 namespace qs {
 
-class LevelScript;
+class LevelFigure;
 class hint;
 
 class LevelManager : public Behaviour {
@@ -28,7 +28,7 @@ public:
     static bool isLineunlock;             // a new line skin waits; set on every tenth level
     static int firstText;                 // alternates praise after a win without a fail
     static int secondText;                // alternates praise after a win with fails
-    static float Interstitial_TimeCount;  // seconds in level scenes since the last interstitial
+    static float& Interstitial_TimeCount;  // seconds in level scenes since the last interstitial
 
     // The interface images whose raycast targets are off while a tube is drawn.
     static constexpr std::size_t kRaycastImages = 6;
@@ -42,7 +42,7 @@ public:
     SceneObject* LevelFail = nullptr;
     SceneObject* fadeIn = nullptr;
     SceneObject* fadeOut = nullptr;
-    LevelScript* currentlevelscript = nullptr;  // the copy's LevelScript
+    LevelFigure* currentlevelscript = nullptr;  // the copy's figure root
     Text* LevelNo = nullptr;
     std::vector<Image*> uis;  // at least six; their raycast targets are off while a tube is drawn
     SceneObject* hintBlink = nullptr;
@@ -103,6 +103,18 @@ public:
     Color lightText{1, 1, 1, 1};
     Color darkText{0.13f, 0.14f, 0.22f, 1};
     AudioSource* failSound = nullptr;
+    // The completion card's three stars, left to right, and their earned and missed pictures.
+    std::vector<Image*> stars;
+    std::string starEarned = "star";
+    std::string starMissed = "star_outline";
+
+    // Stars for a win after `failures` failed strokes, with or without a hint shown: three for a
+    // clean win, two after one or two failures or a hint, one otherwise.
+    static int starsFor(int failures, bool hinted);
+    // The stars of this scene's win (0 before it), and the best stored for a zero-based level.
+    int starsWon() const { return starsWon_; }
+    static int bestStars(Engine& engine, int level);
+    bool hintShown() const { return hintShown_; }
 
     // Zero-based number of the current level, kept in the preference store.
     int LevelNum() const;
@@ -168,7 +180,11 @@ private:
     void startFill(float target);
     double pacingThreshold() const;
 
+    void awardStars(int level);
+
     int selectedIndex_ = -1;
+    int starsWon_ = 0;
+    bool hintShown_ = false;  // a hint played in this scene
     bool completed_ = false;      // levelcomplete ran in this scene
     bool winStored_ = false;      // the level after the win is stored
     int wonLevel_ = 0;            // the stored level at the win

@@ -323,13 +323,8 @@ void MediationAdsStandIn::showBanner(const std::string& adUnitId) {
         pendingBannerShows_.insert(adUnitId);
         return;
     }
-    bool wasVisible = bannerVisible(adUnitId);
     it->second.visible = true;
     placeBanner(adUnitId);
-    if (!wasVisible && bannerVisible(adUnitId))
-        post(0, [this, adUnitId] {
-            paid(MediationFormat::Banner, adUnitId, infoFor(MediationFormat::Banner, adUnitId, ""));
-        });
 }
 
 void MediationAdsStandIn::hideBanner(const std::string& adUnitId) {
@@ -348,7 +343,11 @@ void MediationAdsStandIn::placeBanner(const std::string& unit) {
     if (it == banners_.end()) return;
     AdOverlay& o = overlay();
     const std::string id = bannerStripId(unit);
-    bool visible = it->second.visible && initialized_;
+    const bool visible = bannerVisible(unit);
+    // Every time a banner comes on screen, however it got there, is one paid impression.
+    if (visible && !it->second.onScreen)
+        post(0, [this, unit] { paid(MediationFormat::Banner, unit, infoFor(MediationFormat::Banner, unit, "")); });
+    it->second.onScreen = visible;
     if (!o.hasStrip(id)) {
         if (!visible) return;
         AdStrip strip;

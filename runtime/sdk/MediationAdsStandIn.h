@@ -78,7 +78,8 @@ private:
     };
     struct Banner {
         BannerPosition position = BannerPosition::BottomCenter;
-        bool visible = false;
+        bool visible = false;   // asked to be shown
+        bool onScreen = false;  // shown, as last placed
     };
     struct OnScreen {
         MediationFormat format = MediationFormat::Interstitial;

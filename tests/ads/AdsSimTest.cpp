@@ -2,6 +2,8 @@
 // called by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -180,6 +182,34 @@ TEST(AdsSim, AWinPastThePacingThresholdShowsTheInterstitialAndTheNextLevelFollow
     ASSERT_NE(s, nullptr);
     EXPECT_EQ((*s)["level"], 4);
     EXPECT_EQ((*s)["objects"]["adPanel"], false);
+}
+
+// The served remote document paces interstitials for a player's evening: the shipped script
+// plays thirty levels from a fresh install at about 20 s each.
+TEST(AdsSim, TheServedPacingShowsNoInterstitialBeforeTheFifthLevelAndAboutOneInThreeLevels) {
+    SimRun r(QS_SOURCE_DIR "/content/remote_config.json");
+    std::ifstream in(QS_SOURCE_DIR "/tools/sim/scripts/thirty-levels.sim");
+    ASSERT_TRUE(in);
+    std::stringstream script;
+    script << in.rdbuf();
+    ASSERT_EQ(r.sim->run(script.str()), 0);
+    std::vector<double> levelStarts, shows;
+    for (auto& j : r.fresh()) {
+        if (j["kind"] == "scene" && j["name"] == "level") levelStarts.push_back(j["time"]);
+        if (j["kind"] == "event" && j["service"] == "remote_config" &&
+            j["name"] == "Max_Interstitial_Show_Level_Complete")
+            shows.push_back(j["time"]);
+    }
+    ASSERT_EQ(levelStarts.size(), 31u);  // thirty levels played and the thirty-first set up
+    std::vector<int> levels;             // one-based level of each interstitial's win
+    for (double t : shows)
+        levels.push_back(static_cast<int>(std::upper_bound(levelStarts.begin(), levelStarts.end(), t) - levelStarts.begin()));
+    ASSERT_FALSE(levels.empty());
+    EXPECT_GE(levels.front(), 5);
+    EXPECT_GE(shows.size(), 7u);
+    EXPECT_LE(shows.size(), 11u);
+    for (std::size_t i = 1; i < shows.size(); ++i)
+        EXPECT_GE(shows[i] - shows[i - 1], levels[i] <= 20 ? 60.0 : 45.0) << "level " << levels[i];
 }
 
 }  // namespace

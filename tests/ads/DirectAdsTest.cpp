@@ -231,6 +231,24 @@ TEST(CollapsibleBanner, ViewsKeptAndClearedAcrossRequestsLoadsAndFailures) {
     EXPECT_TRUE(w.direct.destroyedTwice().empty());
 }
 
+TEST(CollapsibleBanner, AnOlderViewFailingKeepsTheCurrentOneListedForTheNextCleanUp) {
+    AdsWorld w;
+    directWorld(w);
+    w.direct.scriptLoads({false, true});  // the older view fails, the newer one loads
+    w.collapsible->RequestBanner();
+    w.collapsible->RequestBanner();
+    w.seconds(0.6);
+    ASSERT_EQ(w.collapsible->_listBannerView.size(), 1u);
+    EXPECT_EQ(w.collapsible->_listBannerView[0], w.collapsible->currentBannerView);
+    w.collapsible->RequestBanner();
+    w.seconds(0.6);
+    w.collapsible->DestroyBannerView(true);
+    for (auto& m : w.madeOf("collapsible")) {
+        EXPECT_EQ(m.destroyed, 1) << m.serial;
+        EXPECT_FALSE(m.visible) << m.serial;
+    }
+}
+
 TEST(CollapsibleBanner, ItsControlCollapsesItAndAnEarlyLoadLeavesTheMediationBannerAlone) {
     AdsWorld w;
     firebasecall::Banner_Ad = true;

@@ -372,6 +372,12 @@ struct Simulator::Impl {
         return true;
     }
     bool ad(Args& a) {
+        // A script that plays many levels cannot know which wins the pacing rule answers with
+        // an interstitial: this closes the advert on screen and does nothing without one.
+        if (a[0] == "close-if-shown") {
+            game->advert("close");
+            return true;
+        }
         if (!game->advert(a[0])) return a.fail("ad " + a[0] + ": no advert is on screen");
         return true;
     }
@@ -479,7 +485,7 @@ struct Simulator::Impl {
             {"drag-tube", "I FROM TO N", 4, 4, &Impl::dragTube},
             {"touch2", "on|off", 1, 1, &Impl::touch2},
             {"tap", "NAME", 1, 1, &Impl::tap},
-            {"ad", "reward|close|fail|paid", 1, 1, &Impl::ad},
+            {"ad", "reward|close|close-if-shown|fail|paid", 1, 1, &Impl::ad},
             {"direct", "OPERATION [PLACEMENT]", 1, 64, &Impl::adOperation},
             {"collapsible", "OPERATION [true|false]", 1, 2, &Impl::adOperation},
             {"background", "", 0, 0, &Impl::background},
