@@ -142,7 +142,7 @@ TEST_F(Flow, EveryButtonShadesWhileHeldAndClicks) {
     AudioSource& click = *engine.find("clickSound")->get<AudioSource>();
     backend.press(face.screenRect().center());
     EXPECT_TRUE(gear->get<ButtonFeel>()->pressed());
-    EXPECT_LT(face.color.r, rest.r);
+    EXPECT_LT(face.color->r, rest.r);
     backend.release();
     EXPECT_EQ(face.color, rest);
     EXPECT_EQ(click.oneShots, 1);
