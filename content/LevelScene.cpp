@@ -690,7 +690,11 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         buildHowTo(ui, m, canvasObj);
         buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
         buildSettings(ui, m, canvasObj);
-        buildFades(ui, m, canvasObj);
+        // The fades have a canvas of their own above the tutorial's texts, so everything on
+        // screen fades with the level, adverts excepted.
+        SceneObject& fadeCanvas = engine.create("fadeCanvas");
+        fadeCanvas.add<Canvas>().sortOrder = 2;
+        buildFades(ui, m, fadeCanvas);
         buildSaveNotice(ui, canvasObj);
         // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
         std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
