@@ -555,12 +555,8 @@ void LevelManager::soundOn() { engine().audio().volume = 1; }
 void LevelManager::soundOff() { engine().audio().volume = 0; }
 
 void LevelManager::PPbtn() {
-    const std::string& url = GlobalConstant::PrivacyPolicyUrl;
-    if (url.empty()) {
-        engine().log("LevelManager: no privacy-policy address configured");
-        return;
-    }
-    if (!engine().device().openUrl(url)) engine().log("LevelManager: privacy-policy address refused: " + url);
+    const std::string why = GlobalConstant::OpenPrivacyPolicy(engine().device());
+    if (!why.empty()) engine().log("LevelManager: " + why);
 }
 
 }  // namespace qs

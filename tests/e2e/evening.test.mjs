@@ -59,7 +59,6 @@ async function failWith(page, cdp, stroke, why) {
 }
 
 async function afterFlash(page) {
-  await touch(page.cdp, "touchEnd", []);
   return waitFor(page, (x) => !isActive(x, "LevelFail") && x.tubes.every((t) => t.material !== "red"), "the reset", 4000);
 }
 
@@ -138,7 +137,9 @@ describe("a player's evening", () => {
       const { context, page, cdp, errors } = await open(browser, url, shape, { level: 9, highestLevel: 9 });
       page.cdp = cdp;
       let s = await snapshot(page);
-      const tube = densify(s.tubes[4].points.slice(1), 12);
+      // From just inside its start to 90 percent: the dead end comes at 85, and the flash is
+      // looked for as soon as the finger stops.
+      const tube = densify(s.tubes[4].points.slice(1, 19), 12);
       s = await failWith(page, cdp, async () => {
         await touch(cdp, "touchStart", [tube[0]]);
         await nextFrame(page);
@@ -146,6 +147,7 @@ describe("a player's evening", () => {
       }, "Dead end: no undrawn tube leaves here");
       assert.ok(isActive(s, "deadEndMark"), "the junction is ringed during the flash");
       await shot(page, "fail-deadend", shape);
+      await touch(cdp, "touchEnd", []);
       s = await afterFlash(page);
       assert.ok(!isActive(s, "deadEndMark"));
 
