@@ -246,6 +246,8 @@ void FilePrefs::save() {
     if (failure.empty()) {
         if (fs_.rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
             storeGood_ = true;
+            // The store holds this copy's values from here on, even if the folder flush fails.
+            seen_ = values_;
             step(WriteStep::StoreReplaced);
         } else {
             failure = "cannot replace " + storePath_ + ": " + errnoText();
@@ -255,7 +257,6 @@ void FilePrefs::save() {
     if (failure.empty() && !flushFolder(fs_, dirPath_)) failure = "cannot flush folder " + dirPath_ + ": " + errnoText();
 
     if (failure.empty()) {
-        seen_ = values_;
         if (writeFailing_) say("prefs: writes to " + storePath_ + " work again");
         writeFailing_ = false;
         return;

@@ -139,7 +139,8 @@ std::vector<std::string> leftovers(const test::TempDir& dir) {
     std::vector<std::string> found;
     for (const auto& e : fs::directory_iterator(dir.path())) {
         const std::string n = e.path().filename().string();
-        if (n != "prefs.bin" && n != "prefs.bak") found.push_back(n);
+        const bool lock = n.size() > 5 && (n.rfind(".lock") == n.size() - 5 || n.rfind(".run") == n.size() - 4);
+        if (n != "prefs.bin" && n != "prefs.bak" && !lock) found.push_back(n);  // lock files stay
     }
     return found;
 }
