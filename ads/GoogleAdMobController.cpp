@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "ads/InterstitialClock.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
-#include "flow/LevelManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
 
@@ -189,7 +189,7 @@ void GoogleAdMobController::ShowInterstitialAd(const std::string& _placement) {
         MaxAdsManager::IsInterPresent = true;
         onScreen_ = interstitialAd;
         interstitialAd->show();
-        LevelManager::Interstitial_TimeCount = 0;
+        InterstitialClock::seconds = 0;
         adEvent("Interstitial", "Show", _placement);
         firebasecall::Event("Admob_Rew_Show");
     } else {

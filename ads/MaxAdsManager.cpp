@@ -5,8 +5,8 @@
 #include <cmath>
 #include <exception>
 
+#include "ads/InterstitialClock.h"
 #include "ads/RewardedAdsController.h"
-#include "flow/LevelManager.h"
 #include "platform/device.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
@@ -55,18 +55,18 @@ void MaxAdsManager::awake() {
 }
 
 void MaxAdsManager::start() {
-    engine().setTargetFrameRate(60);
-    MediationAds* s = sdk();
-    if (!s) {
+    if (MediationAds* s = sdk()) {
+        Weak<MaxAdsManager> self = weak<MaxAdsManager>();
+        s->setInitializedHandler([self] {
+            if (MaxAdsManager* me = self.get()) me->onSdkInitialized();
+        });
+        s->setSdkKey(MaxSdkKey);
+        s->initialize();
+    } else {
         engine().log("MaxAdsManager: no mediation ad SDK; no adverts from it");
-        return;
     }
-    Weak<MaxAdsManager> self = weak<MaxAdsManager>();
-    s->setInitializedHandler([self] {
-        if (MaxAdsManager* me = self.get()) me->onSdkInitialized();
-    });
-    s->setSdkKey(MaxSdkKey);
-    s->initialize();
+    // The last step of start-up, with or without an SDK.
+    engine().setTargetFrameRate(60);
 }
 
 void MaxAdsManager::onSdkInitialized() {
@@ -98,7 +98,7 @@ void MaxAdsManager::InitializeInterstitialAds() {
     c.hidden = [self](const std::string&, const MediationAdInfo&) {
         MaxAdsManager* me = self.get();
         if (!me) return;
-        LevelManager::Interstitial_TimeCount = 0;
+        InterstitialClock::seconds = 0;
         me->adEvent("Interstitial", "Closed", ad_placement_name_inter);
         me->LoadInterstitial();
     };
@@ -228,7 +228,7 @@ bool MaxAdsManager::IsInterstitialReady() const {
 void MaxAdsManager::ShowInterstitial(const std::string& _placement) {
     ad_placement_name_inter = _placement;
     if (IsInterstitialReady()) {
-        LevelManager::Interstitial_TimeCount = 0;
+        InterstitialClock::seconds = 0;
         IsInterPresent = true;
         sdk()->show(MediationFormat::Interstitial, InterstitialAdUnitId, _placement);
         adEvent("Interstitial", "Show", _placement);

@@ -3,6 +3,7 @@
 // how much of the figure the current stroke has drawn, shown on the level's progress slider.
 #include <vector>
 
+#include "flow/LevelFigure.h"
 #include "platform/engine.h"
 #include "platform/splines.h"
 
@@ -10,15 +11,13 @@ namespace qs {
 
 class refScript;
 
-class LevelScript : public Behaviour {
+// hints, projector and toDraw come from LevelFigure.
+class LevelScript : public Behaviour, public LevelFigure {
 public:
-    SceneObject* hints = nullptr;       // the figure's hint player
     SceneObject* controller = nullptr;  // the figure's controller object; nothing reads it
     SceneObject* Hand = nullptr;        // tutorial hand hidden at the first press; may be absent
     std::vector<SceneObject*> nodes;    // every junction-node object of the figure
-    SceneObject* projector = nullptr;   // the spline projector's object, found at start
     std::vector<refScript*> scripts;    // tube records; scripts[i] describes toDraw[i]
-    std::vector<Tube*> toDraw;          // the figure's tubes
 
     float totalLength = 0;
     float distanceTraveled = 0;

@@ -41,7 +41,7 @@ public:
     MeshRenderer* source = nullptr;
     Image* target = nullptr;
     void update() override {
-        if (source && target) target->color = source->material.color;
+        if (source && target) target->color = source->material->color;
     }
 };
 
@@ -122,7 +122,7 @@ private:
         for (UiElement* u : sheet->object().getAllInChildren<UiElement>(true)) {
             if (u == sheet) continue;
             Text* t = dynamic_cast<Text*>(u);
-            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize : 0});
+            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize.get() : 0.0f});
         }
     }
     std::vector<Home> homes_;
@@ -195,7 +195,6 @@ struct ItemParts {
     Text* name = nullptr;
     SceneObject* adIcon = nullptr;
     SceneObject* unlocked = nullptr;
-    SceneObject* claim = nullptr;
     SceneObject* selected = nullptr;
     SceneObject* gate = nullptr;
 };
@@ -241,41 +240,48 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     image(e, "shade", &lockedLook, "button", kLockShade).stretch();
     badge(e, "lock", &lockedLook, "icon_lock", {0.15f, 0.17f, 0.27f, 0.92f}, {1, 1}, {-30, -30}, 60);
     if (plan.levelno > 0) {
+        // The gate opens once the one-based level on the top label is past `levelno`: the pill
+        // names the level the player will see then.
         p.gate = &pill(e, prefix + (thumbnail ? "BGremoveAD" : "removeAd") + std::to_string(i), &lockedLook,
-                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {176, 54}, kSmallFont,
-                       false);
+                       "Level " + std::to_string(plan.levelno + 1), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {176, 54},
+                       kSmallFont, false);
     }
     p.adIcon = &lockedLook;
     if (i == 0) lockedLook.setActive(false);  // the first item is free
 
-    if (plan.claim) {
-        // The whole cell claims while the item is locked, so the control is as large as the cell.
-        Image& area = image(e, prefix + "claimbtn" + std::to_string(i), p.root, "", {1, 1, 1, 0}, true);
-        area.stretch();
-        buttonOn(area);
-        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {176, 54}, kSmallFont, false);
-        p.claim = &area.object();
-        p.claim->setActive(false);
-    }
     p.selected = &badge(e, "SelectedText", p.root, "icon_check", kVideo, {1, 1}, {-30, -30}, 60);
     p.selected->setActive(false);
     return p;
 }
 
-// The watch-video control of one item, over the row above the grid (the level shows the tapped
-// item anyway); only the tapped item's is ever shown.
-SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
-    Image& back = image(e, name, &page, "button", kVideo, true);
-    back.place({0.5f, 1}, {0, -65}, {800, 150});
+// The row above the grid: the preview (or the hint to try a background) on the left, the tapped
+// locked item's one action on the right, so the action never hides what it unlocks.
+constexpr float kRowY = -76, kRowHeight = 150;
+constexpr float kPreviewX = -250, kPreviewWidth = 480;
+constexpr float kActionX = 250, kActionWidth = 480;
+
+// The action of one locked item, shown when it is tapped: its label says that it plays a video
+// and what it gives.
+SceneObject& actionButton(Engine& e, SceneObject& page, const std::string& name, const std::string& words, Color colour) {
+    Image& back = image(e, name, &page, "button", colour, true);
+    back.place({0.5f, 1}, {kActionX, kRowY}, {kActionWidth, kRowHeight});
     buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
-    icon.place({0, 0.5f}, {62, 0}, {62, 62});
-    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, kSmallFont, {1, 1, 1, 1});
+    icon.place({0, 0.5f}, {52, 0}, {56, 56});
+    Text& t = text(e, "label", &back.object(), words, kSmallFont, {1, 1, 1, 1});
     t.stretch();
-    t.sizeDelta = {-120, 0};
+    t.sizeDelta = {-110, 0};
     t.anchoredPosition = {40, 0};
     back.object().setActive(false);
     return back.object();
+}
+
+SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
+    return actionButton(e, page, name, "Watch a video to unlock " + item, kVideo);
+}
+
+SceneObject& claimButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
+    return actionButton(e, page, name, "Watch a video to claim " + item, kClaim);
 }
 
 SceneObject& page(Engine& e, const std::string& name, SceneObject& sheet) {
@@ -299,18 +305,18 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
     std::vector<Material> materials = lineMaterials();
 
     Image& box = image(e, "preview", &linesPage, "panel", {0.91f, 0.92f, 0.97f, 1});
-    box.place({0.5f, 1}, {0, -65}, {980, 120});
+    box.place({0.5f, 1}, {kPreviewX, kRowY}, {kPreviewWidth, kRowHeight});
     Image& rim = image(e, "rim", &box.object(), "bar", {0.10f, 0.11f, 0.18f, 0.25f});
-    rim.place({0.5f, 0.5f}, {0, 0}, {568, 54});
+    rim.place({0.5f, 0.5f}, {0, 0}, {368, 54});
     Image& line = image(e, "renders", &box.object(), "bar", materials[0].color);
-    line.place({0.5f, 0.5f}, {0, 0}, {560, 46});
+    line.place({0.5f, 0.5f}, {0, 0}, {360, 46});
     shop.renders = &line.object().add<MeshRenderer>();
     shop.renders->setMaterial(materials[0]);
     MaterialSwatch& swatch = line.object().add<MaterialSwatch>();
     swatch.source = shop.renders;
     swatch.target = &line;
-    static const float sparks[10][3] = {{-300, 30, 22}, {-250, -34, 14}, {-170, 44, 12}, {-90, -46, 18}, {-10, 50, 14},
-                                        {70, -42, 12},  {150, 46, 20},   {220, -30, 12}, {290, 34, 16},  {330, -10, 10}};
+    static const float sparks[10][3] = {{-190, 30, 22}, {-160, -34, 14}, {-110, 44, 12}, {-58, -46, 18}, {-6, 50, 14},
+                                        {44, -42, 12},  {96, 46, 20},    {140, -30, 12}, {180, 34, 16},  {208, -10, 10}};
     for (int i = 0; i < kItems; ++i) {
         SceneObject& fx = e.create("particles" + std::to_string(i), &box.object());
         fx.add<UiElement>().stretch();
@@ -324,7 +330,7 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
         shop.particles.push_back(&fx);
     }
 
-    SceneObject& cells = grid(e, "skinGrid", linesPage, 140);
+    SceneObject& cells = grid(e, "skinGrid", linesPage, 160);
     for (int i = 0; i < kItems; ++i) {
         const Material& m = materials[static_cast<std::size_t>(i)];
         ItemParts p = itemButton(e, cells, "", i, false, m.color);
@@ -336,13 +342,13 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
         h.Icon = p.icon;
         h.AdIcon = p.adIcon;
         h.UnlockedParent = p.unlocked;
-        h.claimbtn = p.claim;
         h.SelectedText = p.selected;
         h.Index = i;  // its place in the grid, as it finds when it wakes
         p.button->addListener(&h, &ButtonHandler::OnnewClick);
-        if (p.claim) {
-            p.claim->get<Button>()->addListener(&h, &ButtonHandler::OnADwatch);
-            if (!h.SkinStatus()) h.claimbtnOn();
+        if (shopItemPlan(i).claim) {
+            h.claimbtn = &claimButton(e, linesPage, "claimbtn" + std::to_string(i), h.BallName);
+            h.claimbtn->get<Button>()->addListener(&h, &ButtonHandler::OnADwatch);
+            shop.watchvideoButtons.push_back(h.claimbtn);
         } else if (i > 0) {
             h.watchvideoBtn = &videoButton(e, linesPage, "watchvideoBtn" + std::to_string(i), h.BallName);
             h.watchvideoBtn->get<Button>()->addListener(&h, &ButtonHandler::watchvideotoUnlock);
@@ -364,9 +370,9 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
     bgManager& shop = bgPage.add<bgManager>();
     shop.BlckImg = "black";
     Text& hint = text(e, "tryOn", &bgPage, "Tap a background to try it on the level", kSmallFont, kMuted);
-    hint.place({0.5f, 1}, {0, -65}, {960, 60});
+    hint.place({0.5f, 1}, {kPreviewX, kRowY}, {kPreviewWidth, kRowHeight});
 
-    SceneObject& cells = grid(e, "bgGrid", bgPage, 140);
+    SceneObject& cells = grid(e, "bgGrid", bgPage, 160);
     for (int i = 0; i < kItems; ++i) {
         ItemParts p = itemButton(e, cells, "BG", i, true, {1, 1, 1, 1});
         BGButtonHandler& h = p.root->add<BGButtonHandler>();
@@ -377,13 +383,13 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
         h.Icon = p.icon;
         h.AdIcon = p.adIcon;
         h.UnlockedParent = p.unlocked;
-        h.claimbtn = p.claim;
         h.SelectedText = p.selected;
         h.Index = i;
         p.button->addListener(&h, &BGButtonHandler::OnnewClick);
-        if (p.claim) {
-            p.claim->get<Button>()->addListener(&h, &BGButtonHandler::OnADwatch);
-            if (!h.SkinStatus()) h.claimbtnOn();
+        if (shopItemPlan(i).claim) {
+            h.claimbtn = &claimButton(e, bgPage, "BGclaimbtn" + std::to_string(i), h.BallName);
+            h.claimbtn->get<Button>()->addListener(&h, &BGButtonHandler::OnADwatch);
+            shop.watchvideoButtons.push_back(h.claimbtn);
         } else if (i > 0) {
             h.watchvideoBtn = &videoButton(e, bgPage, "BGwatchvideoBtn" + std::to_string(i), h.BallName);
             h.watchvideoBtn->get<Button>()->addListener(&h, &BGButtonHandler::watchvideotoUnlock);

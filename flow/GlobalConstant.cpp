@@ -2,6 +2,7 @@
 
 #include "flow/PrefKeys.h"
 #include "platform/engine.h"
+#include "services/firebasecall.h"
 
 namespace qs {
 
@@ -10,7 +11,7 @@ bool GlobalConstant::IsReveive;
 int GlobalConstant::AdCount;
 bool GlobalConstant::FirstTime;
 bool GlobalConstant::GoMeta;
-bool GlobalConstant::UseLogs;
+bool& GlobalConstant::UseLogs = firebasecall::UseLogs;
 std::string GlobalConstant::PrivacyPolicyUrl;
 
 namespace {

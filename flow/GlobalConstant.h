@@ -16,7 +16,7 @@ public:
     static bool FirstTime;
     static bool GoMeta;
     // Chooses the remote-configuration service's log level when it starts.
-    static bool UseLogs;
+    static bool& UseLogs;  // the remote-configuration service's own switch
     // The privacy-policy address, a build setting the composition root fills in.
     static std::string PrivacyPolicyUrl;
 

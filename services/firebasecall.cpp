@@ -1,7 +1,5 @@
 #include "services/firebasecall.h"
 
-#include "flow/GlobalConstant.h"
-
 namespace qs {
 
 bool firebasecall::Banner_Ad;
@@ -15,6 +13,7 @@ double firebasecall::inter_Frequency_Count;
 double firebasecall::inter_Ad_After_20_Levels;
 double firebasecall::inter_FirstAd;
 bool firebasecall::firebaseInitialized;
+bool firebasecall::UseLogs;
 Weak<firebasecall> firebasecall::Instance;
 
 namespace {
@@ -58,7 +57,7 @@ void firebasecall::awake() {
         engine().log("firebasecall: no remote-configuration service; remote values stay at their initial values");
         return;
     }
-    s->setLogLevel(GlobalConstant::UseLogs ? ServiceLogLevel::Verbose : ServiceLogLevel::Error);
+    s->setLogLevel(UseLogs ? ServiceLogLevel::Verbose : ServiceLogLevel::Error);
 }
 
 void firebasecall::onDependencies(DependencyStatus status) {

@@ -26,6 +26,8 @@ public:
     static double inter_FirstAd;
     // Events bound for the remote-configuration service flow only while this is true.
     static bool firebaseInitialized;
+    // Verbose service logs when the service starts, else errors only (GlobalConstant::UseLogs).
+    static bool UseLogs;
     static Weak<firebasecall> Instance;
 
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;

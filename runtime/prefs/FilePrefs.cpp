@@ -5,10 +5,8 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "runtime/prefs/PrefsCodec.h"
+#include "runtime/prefs/PrefsMerge.h"
 
 namespace qs {
 
@@ -26,9 +24,9 @@ struct ReadResult {
     std::map<std::string, int> values;
 };
 
-ReadResult readStore(const std::string& path) {
+ReadResult readStore(const FileCalls& fs, const std::string& path) {
     ReadResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = fs.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         if (errno == ENOENT) return r;
         r.state = ReadState::Unreadable;
@@ -37,7 +35,7 @@ ReadResult readStore(const std::string& path) {
     }
     r.state = ReadState::Damaged;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (fs.stat(fd, &st) != 0) {
         r.state = ReadState::Unreadable;
         r.why = "cannot stat: " + errnoText();
     } else if (!S_ISREG(st.st_mode)) {
@@ -55,7 +53,7 @@ ReadResult readStore(const std::string& path) {
                 if (bytes.size() > static_cast<std::size_t>(FilePrefs::kMaxFileBytes)) break;
                 bytes.resize(bytes.size() * 2);
             }
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            const ssize_t n = fs.read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 r.state = ReadState::Unreadable;
@@ -80,14 +78,14 @@ ReadResult readStore(const std::string& path) {
             }
         }
     }
-    ::close(fd);
+    fs.close(fd);
     return r;
 }
 
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+bool writeAll(const FileCalls& fs, int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = fs.write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -95,30 +93,36 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
-bool fsyncDir(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool flushFolder(const FileCalls& fs, const std::string& dir) {
+    const int fd = fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    const bool ok = fs.flush(fd) == 0;
+    const int saved = errno;
+    fs.close(fd);
+    errno = saved;
     return ok;
 }
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string storePath, Logger log)
-    : storePath_(std::move(storePath)), log_(std::move(log)) {
+FilePrefs::FilePrefs(std::string storePath, Logger log, FileCalls calls)
+    : storePath_(std::move(storePath)), log_(std::move(log)), fs_(std::move(calls)) {
     const std::string suffix = ".bin";
-    if (storePath_.size() > suffix.size() &&
-        storePath_.compare(storePath_.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        backupPath_ = storePath_.substr(0, storePath_.size() - suffix.size()) + ".bak";
-    } else {
-        backupPath_ = storePath_ + ".bak";
-    }
+    const bool binary = storePath_.size() > suffix.size() &&
+                        storePath_.compare(storePath_.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string stem = binary ? storePath_.substr(0, storePath_.size() - suffix.size()) : storePath_;
+    backupPath_ = stem + ".bak";
     tempPath_ = storePath_ + ".tmp";
     backupTempPath_ = backupPath_ + ".tmp";
     const auto slash = storePath_.find_last_of('/');
     dirPath_ = slash == std::string::npos ? "." : slash == 0 ? "/" : storePath_.substr(0, slash);
-    load();
+    lock_ = std::make_unique<PrefsLock>(stem + ".lock", stem + ".run");
+    {
+        PrefsLock::Write held(*lock_);
+        load();
+    }
+    if (lock_->anotherCopyRunning())
+        say("prefs: another copy of the game is running on " + dirPath_ + "; each write merges with what it stored");
 }
 
 void FilePrefs::say(const std::string& line) const {
@@ -144,14 +148,15 @@ std::string describe(const char* what, const ReadResult& r) {
 }  // namespace
 
 void FilePrefs::load() {
-    ReadResult store = readStore(storePath_);
+    ReadResult store = readStore(fs_, storePath_);
     if (store.state == ReadState::Good) {
         values_ = std::move(store.values);
+        seen_ = values_;
         storeGood_ = true;
         say("prefs: loaded " + storePath_);
         return;
     }
-    ReadResult backup = readStore(backupPath_);
+    ReadResult backup = readStore(fs_, backupPath_);
     // A file we cannot read may hold the player's progress; writing would replace it (the
     // store) or make a newer store that hides it (the backup). Until the next start, changes
     // live in memory only.
@@ -161,6 +166,7 @@ void FilePrefs::load() {
         say("prefs: no store, fresh install");
     } else if (backup.state == ReadState::Good) {
         values_ = std::move(backup.values);
+        seen_ = values_;
         say("prefs: " + describe("store", store) + ", loaded backup " + backupPath_ + tail);
     } else {
         say("prefs: " + describe("store", store) + ", " + describe("backup", backup) + ", starting empty" + tail);
@@ -172,18 +178,18 @@ void FilePrefs::refreshBackup() {
     // store name never goes missing. Where hard links are not supported, renaming the store
     // to the backup still leaves a good copy under one of the two names at every moment.
     std::string failure;
-    ::unlink(backupTempPath_.c_str());
-    if (::link(storePath_.c_str(), backupTempPath_.c_str()) == 0) {
+    fs_.unlink(backupTempPath_.c_str());
+    if (fs_.link(storePath_.c_str(), backupTempPath_.c_str()) == 0) {
         step(WriteStep::BackupLinked);
         // Renaming between two names of one file does nothing, so the spare name is removed
         // either way.
-        if (::rename(backupTempPath_.c_str(), backupPath_.c_str()) == 0) {
+        if (fs_.rename(backupTempPath_.c_str(), backupPath_.c_str()) == 0) {
             step(WriteStep::BackupReplaced);
         } else {
             failure = errnoText();
         }
-        ::unlink(backupTempPath_.c_str());
-    } else if (::rename(storePath_.c_str(), backupPath_.c_str()) == 0) {
+        fs_.unlink(backupTempPath_.c_str());
+    } else if (fs_.rename(storePath_.c_str(), backupPath_.c_str()) == 0) {
         storeGood_ = false;
         step(WriteStep::BackupReplaced);
     } else {
@@ -198,40 +204,58 @@ void FilePrefs::refreshBackup() {
     }
 }
 
+void FilePrefs::mergeWithStored() {
+    ReadResult now = readStore(fs_, storePath_);
+    // Only a good store is merged; a damaged or missing one is replaced by this copy's values.
+    if (now.state != ReadState::Good) return;
+    if (now.values != seen_ && !otherWriterSaid_) {
+        otherWriterSaid_ = true;
+        say("prefs: another copy of the game changed " + storePath_ + "; merged with it");
+    }
+    values_ = mergePrefs(seen_, values_, now.values, mergeRule_);
+    seen_ = std::move(now.values);
+    storeGood_ = true;
+}
+
 void FilePrefs::save() {
     if (readOnly_) return;
+    PrefsLock::Write held(*lock_);
+    mergeWithStored();
     const std::vector<std::uint8_t> bytes = encodePrefs(values_);
     std::string failure;
 
     // A fresh file under the temporary name: a leftover is removed first, and whatever appears
     // there meanwhile (a planted symlink above all) makes the create fail instead of being
     // followed or reused.
-    ::unlink(tempPath_.c_str());
-    const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fs_.unlink(tempPath_.c_str());
+    const int fd = fs_.open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         failure = "cannot create " + tempPath_ + ": " + errnoText();
     } else {
-        if (!writeAll(fd, bytes)) {
+        if (!writeAll(fs_, fd, bytes)) {
             failure = "cannot write " + tempPath_ + ": " + errnoText();
-        } else if (::fsync(fd) != 0) {
+        } else if (fs_.flush(fd) != 0) {
             failure = "cannot flush " + tempPath_ + ": " + errnoText();
         }
-        if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + tempPath_ + ": " + errnoText();
-        if (!failure.empty()) ::unlink(tempPath_.c_str());
+        if (fs_.close(fd) != 0 && failure.empty()) failure = "cannot close " + tempPath_ + ": " + errnoText();
+        if (!failure.empty()) fs_.unlink(tempPath_.c_str());
     }
 
     if (failure.empty()) step(WriteStep::TempFlushed);
     if (failure.empty() && storeGood_) refreshBackup();
     if (failure.empty()) {
-        if (::rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
+        if (fs_.rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
             storeGood_ = true;
+            // The store now holds these values, even if the folder flush below fails: the next
+            // merge must not take them for another copy's change.
+            seen_ = values_;
             step(WriteStep::StoreReplaced);
         } else {
             failure = "cannot replace " + storePath_ + ": " + errnoText();
-            ::unlink(tempPath_.c_str());
+            fs_.unlink(tempPath_.c_str());
         }
     }
-    if (failure.empty() && !fsyncDir(dirPath_)) failure = "cannot flush folder " + dirPath_ + ": " + errnoText();
+    if (failure.empty() && !flushFolder(fs_, dirPath_)) failure = "cannot flush folder " + dirPath_ + ": " + errnoText();
 
     if (failure.empty()) {
         if (writeFailing_) say("prefs: writes to " + storePath_ + " work again");
