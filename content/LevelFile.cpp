@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
+
 #include "runtime/core/TextFile.h"
 
 namespace qs {
@@ -371,6 +373,10 @@ std::string LevelError::message() const {
 
 LevelLoad parseLevel(std::string_view text, const std::string& fileName) {
     LevelLoad load;
+    if (!jsonDepthWithin(text)) {
+        load.error = LevelError{fileName, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+        return load;
+    }
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         load.error = LevelError{fileName, "", syntaxMessage(text)};
@@ -506,7 +512,7 @@ bool naturalLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-LevelFolder loadLevelFolder(const std::string& dir) {
+LevelFolder loadLevelFolder(const std::string& dir, BadLevel bad) {
     LevelFolder folder;
     std::error_code ec;
     std::vector<fs::path> files;
@@ -528,13 +534,34 @@ LevelFolder loadLevelFolder(const std::string& dir) {
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return naturalLess(a.filename().string(), b.filename().string()); });
     if (files.empty()) folder.errors.push_back({dir, "", "no level files (*.json)"});
+    std::vector<std::optional<LevelData>> places;
     for (const fs::path& p : files) {
         LevelLoad load = loadLevelFile(p.string());
         if (load.ok()) {
-            folder.levels.push_back(std::move(load.level));
+            places.emplace_back(std::move(load.level));
         } else {
             folder.errors.push_back(*load.error);
+            places.emplace_back();
         }
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i]) {
+            folder.levels.push_back(*places[i]);
+            continue;
+        }
+        if (bad == BadLevel::Leave) continue;
+        // The nearest good figure before the bad file, else after it.
+        const std::optional<LevelData>* near = nullptr;
+        for (std::size_t j = i; j-- > 0 && !near;)
+            if (places[j] && !places[j]->tutorial) near = &places[j];
+        for (std::size_t j = i + 1; j < places.size() && !near; ++j)
+            if (places[j] && !places[j]->tutorial) near = &places[j];
+        if (!near) continue;
+        LevelData standIn = **near;
+        standIn.file = files[i].filename().string();
+        standIn.title = "stand-in for " + standIn.file;
+        folder.levels.push_back(std::move(standIn));
+        folder.standIns.push_back(folder.levels.size() - 1);
     }
     return folder;
 }

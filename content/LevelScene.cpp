@@ -375,7 +375,20 @@ void buildFailure(Ui& ui, LevelManager& m, SceneObject& canvas) {
     ui.cover(&panel, "flash", {0.9f, 0.1f, 0.1f, 0.16f}, false);
     Image& banner = ui.image(&panel, "banner", "ribbon", {0.5f, 1}, {0, -480}, {720, 130}, {0.92f, 0.28f, 0.3f, 1});
     ui.text(&banner.object(), "words", "Try again!", {0.5f, 0.5f}, {0, 6}, {680, 110}, 62);
+    // Why, in a few words, on a dark strip that reads over any background.
+    Image& why = ui.image(&panel, "reasonStrip", "bar", {0.5f, 1}, {0, -600}, {900, 84}, {0.12f, 0.13f, 0.2f, 0.85f});
+    m.failReason = &ui.text(&why.object(), "failReason", "", {0.5f, 0.5f}, {0, 0}, {860, 76}, 42);
     panel.setActive(false);
+
+    // The junction of a dead end, ringed for the flash.
+    SceneObject& mark = ui.e.create("deadEndMark");
+    SpriteRenderer& ring = mark.add<SpriteRenderer>();
+    ring.sprite = "ring";
+    ring.size = {0.9f, 0.9f};
+    ring.color = {1.0f, 0.85f, 0.2f, 1};
+    ring.order = 12;
+    mark.setActive(false);
+    m.deadEndMark = &mark;
 }
 
 void buildSettings(Ui& ui, LevelManager& m, SceneObject& canvas) {

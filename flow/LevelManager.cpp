@@ -390,15 +390,39 @@ void LevelManager::UpdateProgression(int currentLevel) { startFill(CalculateFill
 
 void LevelManager::showComplete() { activate(nextButton, true); }
 
+void LevelManager::noteFailure(FailReason reason, Vec3 junction) {
+    noted_ = reason;
+    notedJunction_ = junction;
+}
+
+const char* LevelManager::failReasonWords(FailReason reason) {
+    switch (reason) {
+        case FailReason::Lifted: return "You lifted your finger";
+        case FailReason::SecondFinger: return "A second finger touched";
+        case FailReason::DeadEnd: return "Dead end: no undrawn tube leaves here";
+        case FailReason::None: break;
+    }
+    return "";
+}
+
 void LevelManager::levelFailed() {
     ++count;
     activate(LevelFail, true);
+    if (failReason) failReason->text = failReasonWords(noted_);
+    if (deadEndMark) {
+        if (noted_ == FailReason::DeadEnd) deadEndMark->setPosition(notedJunction_);
+        deadEndMark->setActive(noted_ == FailReason::DeadEnd);
+    }
+    noted_ = FailReason::None;
     if (failSound) failSound->play();
     invoke(&LevelManager::delay1, kFailFlash);
     progression(engine(), AnalyticsManager::eventType::LevelFail, static_cast<std::int64_t>(LevelNum()) + 1);
 }
 
-void LevelManager::delay1() { activate(LevelFail, false); }
+void LevelManager::delay1() {
+    activate(LevelFail, false);
+    activate(deadEndMark, false);
+}
 
 void LevelManager::NextLevel() {
     if (firebasecall::fadeTransistion) {

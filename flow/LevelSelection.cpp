@@ -117,9 +117,9 @@ void LevelSelection::build() {
 void LevelSelection::setScroll(float s) {
     if (!grid) return;
     float visible = viewport ? viewport->rectInUnits().h : 0;
-    float maxScroll = std::max(0.0f, grid->sizeDelta.y - visible);
+    float maxScroll = std::max(0.0f, grid->sizeDelta->y - visible);
     scroll_ = std::clamp(s, 0.0f, maxScroll);
-    grid->anchoredPosition.y = scroll_;
+    grid->anchoredPosition.edit()->y = scroll_;
 }
 
 void LevelSelection::pick(int level) {

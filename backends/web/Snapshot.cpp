@@ -48,7 +48,7 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
         e["to"] = t->clipTo();
         e["completed"] = t->IsCompleted;
         if (const MeshRenderer* mr = t->object().get<MeshRenderer>()) {
-            e["material"] = mr->material.name;
+            e["material"] = mr->material->name;
             e["color"] = {mr->material.color.r, mr->material.color.g, mr->material.color.b};
         }
         json pts = json::array();

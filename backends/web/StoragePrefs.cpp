@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
+
 #include "runtime/prefs/PrefsMerge.h"
 
 namespace qs {
@@ -17,7 +19,7 @@ StorageEntries decodeStorageEntries(std::string_view text) {
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (line.empty()) continue;
-        const auto j = nlohmann::json::parse(line, nullptr, false);
+        const auto j = jsonDepthWithin(line) ? nlohmann::json::parse(line, nullptr, false) : nlohmann::json();
         if (j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
             out.entries[j[0].get<std::string>()] = j[1].get<std::string>();
         } else if (j.is_object() && j.contains("skipped") && j["skipped"].is_string()) {

@@ -246,6 +246,9 @@ void FilePrefs::save() {
     if (failure.empty()) {
         if (fs_.rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
             storeGood_ = true;
+            // The store now holds these values, even if the folder flush below fails: the next
+            // merge must not take them for another copy's change.
+            seen_ = values_;
             step(WriteStep::StoreReplaced);
         } else {
             failure = "cannot replace " + storePath_ + ": " + errnoText();
@@ -255,7 +258,6 @@ void FilePrefs::save() {
     if (failure.empty() && !flushFolder(fs_, dirPath_)) failure = "cannot flush folder " + dirPath_ + ": " + errnoText();
 
     if (failure.empty()) {
-        seen_ = values_;
         if (writeFailing_) say("prefs: writes to " + storePath_ + " work again");
         writeFailing_ = false;
         return;

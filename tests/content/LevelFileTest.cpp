@@ -123,6 +123,10 @@ TEST(LevelFile, TextThatIsNotJsonSaysWhere) {
     EXPECT_EQ(load.error->message().rfind("level07.json: not valid JSON at line 3, column 13", 0), 0u)
         << load.error->message();
     EXPECT_FALSE(parseLevel("", "empty.json").ok());
+    const std::string deep = "{\"tubes\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    LevelLoad nested = parseLevel(deep, "level08.json");
+    ASSERT_FALSE(nested.ok());
+    EXPECT_EQ(nested.error->message(), "level08.json: nested deeper than 64 levels");
 }
 
 LevelData richLevel() {
