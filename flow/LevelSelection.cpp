@@ -6,6 +6,7 @@
 #include "flow/ButtonFeel.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 
 namespace qs {

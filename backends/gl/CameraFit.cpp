@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace qs {
@@ -13,7 +14,7 @@ float fittedWorldHeight(float authoredHeight, Vec2 screen, Vec2 reference) {
 }
 
 void CameraFit::apply(Engine& engine) {
-    Vec2 reference{1080, 1920};
+    Vec2 reference = kReferenceScreen;
     if (Canvas* c = engine.findBehaviour<Canvas>()) reference = c->referenceResolution;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.life->alive; }),
                    entries_.end());

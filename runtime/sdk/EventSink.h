@@ -43,7 +43,6 @@ public:
     void setListener(std::function<void(const ServiceEvent&)> fn) { listener_ = std::move(fn); }
 
     const std::string& logPath() const { return logPath_; }
-    bool logWritable() const { return file_ && !writeFailed_; }
 
 private:
     std::string logPath_;

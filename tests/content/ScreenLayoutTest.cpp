@@ -9,6 +9,7 @@
 #include "content/ContentFixtures.h"
 #include "content/LevelScene.h"
 #include "content/ScreenLayout.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -2,6 +2,7 @@
 // press that begins on a button, the drawing sound, and the pencil on the tutorial level.
 #include "board/PencilFollower.h"
 #include "flow/FlowFixture.h"
+#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

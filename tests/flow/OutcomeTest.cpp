@@ -4,6 +4,7 @@
 #include "flow/FlowFixture.h"
 #include "flow/hint.h"
 #include "flow/uimana.h"
+#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

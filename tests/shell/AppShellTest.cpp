@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "backends/shell/AppShell.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
