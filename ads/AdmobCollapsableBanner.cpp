@@ -65,14 +65,18 @@ void AdmobCollapsableBanner::RequestBanner() {
 }
 
 void AdmobCollapsableBanner::onLoadFailed(const std::weak_ptr<DirectBannerView>& failed) {
+    const bool cleared = _listBannerView.size() >= 2;
     HideBanner();
-    // A failed current view that the clean-up took out of the list would otherwise stay alive
-    // with nothing left to release it.
+    if (!cleared || !currentBannerView) return;
     std::shared_ptr<DirectBannerView> view = failed.lock();
-    if (view && view == currentBannerView &&
-        std::find(_listBannerView.begin(), _listBannerView.end(), view) == _listBannerView.end()) {
+    if (view == currentBannerView) {
+        // The failed current view, taken out of the list, would otherwise stay alive with nothing
+        // left to release it.
         release(view);
         currentBannerView.reset();
+    } else {
+        // An older view failed: the current one stays listed, so a later clean-up releases it.
+        _listBannerView.push_back(currentBannerView);
     }
 }
 

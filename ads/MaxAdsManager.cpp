@@ -56,18 +56,18 @@ void MaxAdsManager::awake() {
 }
 
 void MaxAdsManager::start() {
-    engine().setTargetFrameRate(60);
-    MediationAds* s = sdk();
-    if (!s) {
+    if (MediationAds* s = sdk()) {
+        Weak<MaxAdsManager> self = weak<MaxAdsManager>();
+        s->setInitializedHandler([self] {
+            if (MaxAdsManager* me = self.get()) me->onSdkInitialized();
+        });
+        s->setSdkKey(MaxSdkKey);
+        s->initialize();
+    } else {
         engine().log("MaxAdsManager: no mediation ad SDK; no adverts from it");
-        return;
     }
-    Weak<MaxAdsManager> self = weak<MaxAdsManager>();
-    s->setInitializedHandler([self] {
-        if (MaxAdsManager* me = self.get()) me->onSdkInitialized();
-    });
-    s->setSdkKey(MaxSdkKey);
-    s->initialize();
+    // The last step of start-up, with or without an SDK.
+    engine().setTargetFrameRate(60);
 }
 
 void MaxAdsManager::onSdkInitialized() {

@@ -1,8 +1,11 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "platform/json_depth.h"
 
 #include "content/LevelData.h"
 #include "content/LevelFile.h"
@@ -10,6 +13,7 @@
 #include "content/SplashScene.h"
 #include "flow/GlobalConstant.h"
 #include "flow/LoadingProgress.h"
+#include "flow/PrefKeys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/splines.h"
@@ -56,6 +60,11 @@ nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
     std::string text;
     if (readFile(path, kMaxBuildSettingsBytes, text) != FileRead::Ok) {
         engine.log("build settings: cannot read " + path + "; using none");
+        return nlohmann::json::object();
+    }
+    if (!jsonDepthWithin(text)) {
+        engine.log("build settings: " + path + " is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                   " levels; using none");
         return nlohmann::json::object();
     }
     auto j = nlohmann::json::parse(text, nullptr, false);
@@ -157,6 +166,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
         impl_->ownHaptics = std::make_unique<HeadlessHaptics>();
         options_.haptics = impl_->ownHaptics.get();
     }
+    options_.prefs->setMergeRule(PrefKeys::mergeOf);
     engine_.setPrefs(options_.prefs);
     engine_.setDevice(options_.device);
     engine_.setHaptics(options_.haptics);
@@ -189,7 +199,10 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
     direct.seed = options_.seed + 1;
     impl_->direct = std::make_unique<DirectAdsStandIn>(engine_, *impl_->sink, direct);
     engine_.provide<DirectAds>(impl_->direct.get());
+    for (const AdSetting& a : options_.adSettings) applyAdSetting(a);
 }
+
+void Game::applyAdSetting(const AdSetting& setting) { qs::applyAdSetting(setting, *impl_->mediation, *impl_->direct); }
 
 // Closing the game is going to the background for good: behaviours that keep something on
 // that notice (a win not yet stored) keep it now.
@@ -262,9 +275,11 @@ void Game::start() {
     impl_->content = {};
     impl_->levelsRead = false;
     impl_->readLevels = [this] {
-        LevelFolder folder = loadLevelFolder(options_.levelsDir);
+        LevelFolder folder = loadLevelFolder(options_.levelsDir, BadLevel::StandIn);
         for (const LevelError& e : folder.errors) {
-            engine_.log("levels: " + e.message());
+            const bool placed = std::any_of(folder.standIns.begin(), folder.standIns.end(),
+                                            [&](std::size_t i) { return folder.levels[i].file == e.file; });
+            engine_.log("levels: " + e.message() + (placed ? "; a stand-in figure keeps its place" : ""));
             if (error_.empty()) error_ = e.message();
         }
         impl_->levels = std::move(folder.levels);

@@ -43,6 +43,8 @@ public:
     // The stand-in of the mediation ad SDK, for tests and tools that script its loads.
     MediationAdsStandIn& mediationAds();
     DirectAdsStandIn& directAds();
+    // Applies one setting of the advert stand-ins (see runtime/sdk/AdSetting.h).
+    void applyAdSetting(const AdSetting& setting);
     // Calls an operation of the direct ad-network controller ("direct") or of the collapsible
     // banner ("collapsible") by name, with its one argument if it takes one (a placement, or
     // true / false). False for an unknown operation or argument.

@@ -110,6 +110,8 @@ void DrawTubeOnDemand::complete(bool forward, float total) {
             if (e.tube && !e.tube->IsCompleted) isloose = false;
     }
     if (isloose && !winCheck) {
+        if (LevelManager* lm = LevelManager::instance.get())
+            lm->noteFailure(FailReason::DeadEnd, _tube->worldPosition(forward ? 1.0 : 0.0));
         levelFailed();
         if (nearTube) nearTube->gamefailed();
         tapingCheck = true;

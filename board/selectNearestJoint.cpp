@@ -64,6 +64,7 @@ void selectNearestJoint::update() {
         TouchPhase ph = in.touch(1).phase;
         bool down = ph == TouchPhase::Began || ph == TouchPhase::Moved || ph == TouchPhase::Stationary;
         if (down && !islevelCompleted && !failed) {
+            if (LevelManager* lm = LevelManager::instance.get()) lm->noteFailure(FailReason::SecondFinger);
             failStroke();
             failed = true;
         }
@@ -79,6 +80,7 @@ void selectNearestJoint::update() {
         for (std::size_t i = 0; i < kRaycastImages && i < localuis.size(); ++i)
             if (localuis[i]) localuis[i]->raycastTarget = true;
         if (sound) sound->volume = 0;
+        if (LevelManager* lm = LevelManager::instance.get()) lm->noteFailure(FailReason::Lifted);
         failStroke();
     }
     endOnRelease();

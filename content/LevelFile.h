@@ -46,13 +46,23 @@ std::string writeLevel(const LevelData& level);
 bool saveLevelFile(const LevelData& level, const std::string& path, std::string* error);
 
 struct LevelFolder {
-    std::vector<LevelData> levels;   // every file that loaded, in file-name order
+    std::vector<LevelData> levels;   // every file that loaded (and stand-ins), in file-name order
     std::vector<LevelError> errors;  // one per file that did not (or one for the folder itself)
+    std::vector<std::size_t> standIns;  // indices into levels of the stand-ins
     bool ok() const { return errors.empty(); }
+};
+
+// What takes the place of a file that does not load. The game keeps every place, so that the
+// files after a damaged one keep their stored level numbers; the authoring tools leave it out.
+enum class BadLevel {
+    Leave,
+    // A copy of the nearest good figure before it (after it, for the first), named after the
+    // bad file and titled "stand-in for <file>". The tutorial is never copied.
+    StandIn,
 };
 
 // Loads every *.json file of `dir` in file-name order. A bad file is reported in `errors`, never
 // skipped in silence; a folder that is missing or holds no level file is an error too.
-LevelFolder loadLevelFolder(const std::string& dir);
+LevelFolder loadLevelFolder(const std::string& dir, BadLevel bad = BadLevel::Leave);
 
 }  // namespace qs

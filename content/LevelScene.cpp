@@ -9,10 +9,12 @@
 #include "content/ReducedMotion.h"
 #include "content/ScreenLayout.h"
 #include "content/ShopPanel.h"
+#include "content/WinView.h"
 #include "flow/ButtonFeel.h"
 #include "flow/FadeAlpha.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelSelection.h"
+#include "flow/SaveNotice.h"
 #include "flow/PrefKeys.h"
 #include "flow/Settings.h"
 #include "flow/fadein.h"
@@ -82,6 +84,12 @@ LevelSceneContent arrangeLevels(const std::vector<LevelData>& files) {
 }
 
 namespace {
+
+UiElement* findChild(SceneObject& parent, const std::string& name) {
+    for (SceneObject* c : parent.children())
+        if (c->name() == name) return c->get<UiElement>();
+    return nullptr;
+}
 
 // Runs a function when its object wakes: a step of the scene build that must follow set-up.
 class OnAwake : public Behaviour {
@@ -312,18 +320,19 @@ void buildMainMenu(Ui& ui, LevelManager& m, SceneObject& canvas) {
     m.themedTexts.push_back(&tip);
 }
 
-// The completion panel: praise, the genius meter, the bar to the next tenth level, next.
+// The completion panel: praise, the stars, the genius meter, the bar to the next tenth level,
+// next. One compact column; the layout puts it beside or below the solved figure.
 void buildCompletion(Ui& ui, LevelManager& m, SceneObject& canvas) {
     Engine& e = ui.e;
     SceneObject& panel = ui.group(&canvas, "LevelComplete");
     m.LevelComplete = &panel;
-    // Dim below the top band, so the figure stays visible but the screen reads as finished.
-    Image& dim = ui.cover(&panel, "dim", {0, 0, 0, 0.4f}, false);
+    // A light dim below the top band: the screen reads as finished and the green figure shows.
+    Image& dim = ui.cover(&panel, "dim", {0, 0, 0, 0.18f}, false);
     dim.sizeDelta = {0, -380};
     dim.anchoredPosition = {0, -190};
-    Image& card = ui.image(&panel, "card", "panel", {0.5f, 0.5f}, {0, -80}, {900, 1000}, {1, 1, 1, 0.97f}, true);
+    Image& card = ui.image(&panel, "card", "panel", {0.5f, 0}, {0, 560}, {880, 780}, {1, 1, 1, 0.97f}, true);
     SceneObject* c = &card.object();
-    ui.text(c, "title", "Level complete!", {0.5f, 1}, {0, -90}, {820, 90}, 66, kPanelText);
+    ui.text(c, "title", "Level complete!", {0.5f, 1}, {0, -70}, {820, 80}, 60, kPanelText);
     struct Praise {
         const char* name;
         const char* words;
@@ -335,25 +344,25 @@ void buildCompletion(Ui& ui, LevelManager& m, SceneObject& canvas) {
                              {"Superb", "Superb!", &LevelManager::Superb},
                              {"Excellent", "Excellent!", &LevelManager::Excellent}};
     for (const Praise& p : praise) {
-        Image& img = ui.image(c, p.name, "ribbon", {0.5f, 1}, {0, -220}, {640, 130}, {0.98f, 0.72f, 0.2f, 1});
-        ui.text(&img.object(), "words", p.words, {0.5f, 0.5f}, {0, 6}, {600, 110}, 64, kPanelText);
+        Image& img = ui.image(c, p.name, "ribbon", {0.5f, 1}, {0, -180}, {560, 112}, {0.98f, 0.72f, 0.2f, 1});
+        ui.text(&img.object(), "words", p.words, {0.5f, 0.5f}, {0, 5}, {520, 96}, 56, kPanelText);
         img.object().setActive(false);
         m.*(p.field) = &img;
     }
     for (int i = 0; i < 3; ++i)
-        ui.image(c, "star" + std::to_string(i), "star", {0.5f, 1},
-                 {static_cast<float>(i - 1) * 140.0f, i == 1 ? -350.0f : -365.0f}, i == 1 ? Vec2{130, 130} : Vec2{104, 104},
-                 {1.0f, 0.8f, 0.2f, 1});
-    m.mentavoBar = &ui.image(c, "mentavoBar", "meter_light", {0.5f, 0.5f}, {0, 0}, {150, 150});
+        m.stars.push_back(&ui.image(c, "star" + std::to_string(i), "star", {0.5f, 1},
+                                    {static_cast<float>(i - 1) * 130.0f, i == 1 ? -305.0f : -318.0f},
+                                    i == 1 ? Vec2{120, 120} : Vec2{96, 96}, {1.0f, 0.8f, 0.2f, 1}));
+    m.mentavoBar = &ui.image(c, "mentavoBar", "meter_light", {0.5f, 0}, {-350, 250}, {110, 110});
     m.mentavoimg = "meter_full";
     Slider& boss = e.create("bossBar", c).add<Slider>();
-    boss.place({0.5f, 0}, {0, 330}, {700, 44});
+    boss.place({0.5f, 0}, {60, 240}, {620, 40});
     boss.fillColor = {0.98f, 0.62f, 0.15f, 1};
     boss.backColor = {0.2f, 0.2f, 0.3f, 0.25f};
-    ui.text(&boss.object(), "caption", "Next boss level", {0.5f, 1}, {0, 50}, {700, 60}, 40, kPanelText);
+    ui.text(&boss.object(), "caption", "Next boss level", {0.5f, 1}, {0, 46}, {620, 56}, 38, kPanelText);
     boss.object().setActive(false);
     m.bossBar = &boss;
-    Button& next = ui.button(c, "nextButton", {0.5f, 0}, {0, 150}, {460, 150}, "icon_next", "Next",
+    Button& next = ui.button(c, "nextButton", {0.5f, 0}, {0, 100}, {440, 136}, "icon_next", "Next",
                              {0.45f, 0.85f, 0.5f, 1});
     next.addListener(&m, &LevelManager::NextLevel);
     next.object().setActive(false);
@@ -367,7 +376,20 @@ void buildFailure(Ui& ui, LevelManager& m, SceneObject& canvas) {
     ui.cover(&panel, "flash", {0.9f, 0.1f, 0.1f, 0.16f}, false);
     Image& banner = ui.image(&panel, "banner", "ribbon", {0.5f, 1}, {0, -480}, {720, 130}, {0.92f, 0.28f, 0.3f, 1});
     ui.text(&banner.object(), "words", "Try again!", {0.5f, 0.5f}, {0, 6}, {680, 110}, 62);
+    // Why, in a few words, on a dark strip that reads over any background.
+    Image& why = ui.image(&panel, "reasonStrip", "bar", {0.5f, 1}, {0, -600}, {900, 84}, {0.12f, 0.13f, 0.2f, 0.85f});
+    m.failReason = &ui.text(&why.object(), "failReason", "", {0.5f, 0.5f}, {0, 0}, {860, 76}, 42);
     panel.setActive(false);
+
+    // The junction of a dead end, ringed for the flash.
+    SceneObject& mark = ui.e.create("deadEndMark");
+    SpriteRenderer& ring = mark.add<SpriteRenderer>();
+    ring.sprite = "ring";
+    ring.size = {0.9f, 0.9f};
+    ring.color = {1.0f, 0.85f, 0.2f, 1};
+    ring.order = 12;
+    mark.setActive(false);
+    m.deadEndMark = &mark;
 }
 
 void buildSettings(Ui& ui, LevelManager& m, SceneObject& canvas) {
@@ -454,6 +476,15 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     if (opener) opener->addListener([pp] { pp->setActive(true); });
 }
 
+// The once-per-run note that progress cannot be saved; over everything, never in the way.
+void buildSaveNotice(Ui& ui, SceneObject& canvas) {
+    SceneObject& group = ui.group(&canvas, "saveNotice");
+    Image& note = ui.image(&group, "note", "bar", {0.5f, 0}, {0, 300}, {1000, 150}, {0.12f, 0.13f, 0.2f, 0.92f}, false);
+    ui.text(&note.object(), "status", SaveNotice::kText, {0.5f, 0.5f}, {0, 0}, {960, 100}, 44);
+    group.setActive(false);
+    canvas.add<SaveNotice>().note = &group;
+}
+
 void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
     SceneObject& panel = ui.group(&canvas, "howtoPanel");
     // Under the top band only; it catches the pointer so the hidden board sees nothing.
@@ -502,20 +533,6 @@ std::vector<CardArrangement> wideHowTo() {
               {"line1", mid, {330, 108}},
               {"line2", mid, {330, 46}},
               {"tutorialBack", mid, {330, -240}}}}};
-}
-
-std::vector<CardArrangement> wideCompletion() {
-    const Vec2 top{0.5f, 1};
-    std::vector<ChildPlace> places = {{"title", top, {-360, -90}},
-                                      {"star0", top, {-520, -390}},
-                                      {"star1", top, {-380, -375}},
-                                      {"star2", top, {-240, -390}},
-                                      {"mentavoBar", top, {400, -140}},
-                                      {"bossBar", top, {400, -330}},
-                                      {"nextButton", top, {400, -500}}};
-    for (const char* praise : {"perfectSp", "GoodSp", "Amazing", "Superb", "Excellent"})
-        places.push_back({praise, top, {-380, -230}});
-    return {{{1540, 640}, places}};
 }
 
 std::vector<CardArrangement> wideSettings() {
@@ -668,21 +685,36 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
         buildSettings(ui, m, canvasObj);
         buildFades(ui, m, canvasObj);
+        buildSaveNotice(ui, canvasObj);
         // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
         std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
                                                   kTopButtons[3].name, kTopButtons[4].name, kTopButtons[5].name};
         LevelScreenLayoutBehaviour& layout = attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
         keepPanelsInSafeArea(layout, canvasObj,
-                             {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading"});
+                             {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading", "saveNotice"});
         arrangeCard(layout, "howtoPanel", "howtoCard", wideHowTo());
         arrangeCard(layout, "settingsPanel", "card", wideSettings());
-        arrangeCard(layout, "LevelComplete", "card", wideCompletion());
         keepTopBandInView(layout, {"LevelComplete", "howtoPanel"});
 
         if (content.tutorial) {
             buildTutorialLevel(ui, m, *content.tutorial, figure, parts);
             parts.tutorialData = content.tutorial;
         }
+        // After the layout, so it sees where the layout put the card in the same frame.
+        WinView& win = canvasObj.add<WinView>();
+        win.layout = &layout;
+        win.panel = m.LevelComplete;
+        win.card = m.LevelComplete ? findChild(*m.LevelComplete, "card") : nullptr;
+        win.referenceWorldHeight = options.worldHeight;
+        LevelManager* mp = &m;
+        win.tubes = [mp]() -> std::vector<Tube*> {
+            const LevelFigure* shown = nullptr;
+            if (mp->tutorialLevel && mp->tutorialLevel->activeInHierarchy())
+                shown = mp->tutorialLevel->getInChildren<LevelScript>(true);
+            else
+                shown = mp->currentlevelscript;
+            return shown ? shown->toDraw : std::vector<Tube*>{};
+        };
         // Wakes after the manager, whose set-up has copied the figure by then: the pencil's
         // follower comes after the figure, so it moves after the projector in the same frame.
         engine.create("sceneReady").add<OnAwake>().fn = [pencil] { pencil->add<PencilFollower>(); };

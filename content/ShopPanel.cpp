@@ -43,7 +43,7 @@ public:
     MeshRenderer* source = nullptr;
     Image* target = nullptr;
     void update() override {
-        if (source && target) target->color = source->material.color;
+        if (source && target) target->color = source->material->color;
     }
 };
 
@@ -124,7 +124,7 @@ private:
         for (UiElement* u : sheet->object().getAllInChildren<UiElement>(true)) {
             if (u == sheet) continue;
             Text* t = dynamic_cast<Text*>(u);
-            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize : 0});
+            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize.get() : 0.0f});
         }
     }
     std::vector<Home> homes_;
@@ -197,7 +197,6 @@ struct ItemParts {
     Text* name = nullptr;
     SceneObject* adIcon = nullptr;
     SceneObject* unlocked = nullptr;
-    SceneObject* claim = nullptr;
     SceneObject* selected = nullptr;
     SceneObject* gate = nullptr;
 };
@@ -243,49 +242,56 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
     image(e, "shade", &lockedLook, "button", kLockShade).stretch();
     badge(e, "lock", &lockedLook, "icon_lock", {0.15f, 0.17f, 0.27f, 0.92f}, {1, 1}, {-30, -30}, 60);
     if (plan.levelno > 0) {
+        // The gate opens once the one-based level on the top label is past `levelno`: the pill
+        // names the level the player will see then.
         p.gate = &pill(e, prefix + (thumbnail ? "BGremoveAD" : "removeAd") + std::to_string(i), &lockedLook,
-                       "Level " + std::to_string(plan.levelno), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {176, 54}, kSmallFont,
-                       false);
+                       "Level " + std::to_string(plan.levelno + 1), {0.15f, 0.17f, 0.27f, 0.92f}, {0, -24}, {176, 54},
+                       kSmallFont, false);
     }
     p.adIcon = &lockedLook;
     if (i == 0) lockedLook.setActive(false);  // the first item is free
 
-    if (plan.claim) {
-        // The whole cell claims while the item is locked, so the control is as large as the cell.
-        Image& area = image(e, prefix + "claimbtn" + std::to_string(i), p.root, "", {1, 1, 1, 0}, true);
-        area.stretch();
-        buttonOn(area);
-        pill(e, "pill", &area.object(), "Claim", kClaim, {0, -24}, {176, 54}, kSmallFont, false);
-        p.claim = &area.object();
-        p.claim->setActive(false);
-    }
     p.selected = &badge(e, "SelectedText", p.root, "icon_check", kVideo, {1, 1}, {-30, -30}, 60);
     p.selected->setActive(false);
     return p;
 }
 
-// The watch-video control of one item, over the row above the grid (the level shows the tapped
-// item anyway); only the tapped item's is ever shown.
-SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
-    Image& back = image(e, name, &page, "button", kVideo, true);
-    back.place({0.5f, 1}, {0, -65}, {800, 150});
+// The row above the grid: the preview (or the hint to try a background) on the left, the tapped
+// locked item's one action on the right, so the action never hides what it unlocks.
+constexpr float kRowY = -76, kRowHeight = 150;
+constexpr float kPreviewX = -250, kPreviewWidth = 480;
+constexpr float kActionX = 250, kActionWidth = 480;
+
+// The action of one locked item, shown when it is tapped: its label says that it plays a video
+// and what it gives.
+SceneObject& actionButton(Engine& e, SceneObject& page, const std::string& name, const std::string& words, Color colour) {
+    Image& back = image(e, name, &page, "button", colour, true);
+    back.place({0.5f, 1}, {kActionX, kRowY}, {kActionWidth, kRowHeight});
     buttonOn(back);
     Image& icon = image(e, "icon", &back.object(), "icon_ad", {1, 1, 1, 1});
-    icon.place({0, 0.5f}, {62, 0}, {62, 62});
-    Text& t = text(e, "label", &back.object(), "Watch a video to unlock " + item, kSmallFont, {1, 1, 1, 1});
+    icon.place({0, 0.5f}, {52, 0}, {56, 56});
+    Text& t = text(e, "label", &back.object(), words, kSmallFont, {1, 1, 1, 1});
     t.stretch();
-    t.sizeDelta = {-120, 0};
+    t.sizeDelta = {-110, 0};
     t.anchoredPosition = {40, 0};
     back.object().setActive(false);
     return back.object();
 }
 
+SceneObject& videoButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
+    return actionButton(e, page, name, "Watch a video to unlock " + item, kVideo);
+}
+
+SceneObject& claimButton(Engine& e, SceneObject& page, const std::string& name, const std::string& item) {
+    return actionButton(e, page, name, "Watch a video to claim " + item, kClaim);
+}
+
 // One item of either shop: its handler (the line-skin and background handlers share their fields
-// and listeners), wired to the item's parts, with its video button or level gate. Index is the
-// item's place in the grid, as the handler finds when it wakes.
+// and listeners) wired to the item's parts, with its claim or video button (named after `prefix`)
+// or its level gate. Index is the item's place in the grid, as the handler finds when it wakes.
 template <class Handler, class Gate, class Shop>
 void shopItem(Engine& e, Shop& shop, SceneObject& page, const ItemParts& p, int i, const std::string& name,
-              const std::string& videoName) {
+              const std::string& prefix) {
     Handler& h = p.root->add<Handler>();
     h.Manager = &shop;
     h.BallNameText = p.name;
@@ -294,15 +300,15 @@ void shopItem(Engine& e, Shop& shop, SceneObject& page, const ItemParts& p, int 
     h.Icon = p.icon;
     h.AdIcon = p.adIcon;
     h.UnlockedParent = p.unlocked;
-    h.claimbtn = p.claim;
     h.SelectedText = p.selected;
     h.Index = i;
     p.button->addListener(&h, &Handler::OnnewClick);
-    if (p.claim) {
-        p.claim->get<Button>()->addListener(&h, &Handler::OnADwatch);
-        if (!h.SkinStatus()) h.claimbtnOn();
+    if (shopItemPlan(i).claim) {
+        h.claimbtn = &claimButton(e, page, prefix + "claimbtn" + std::to_string(i), h.BallName);
+        h.claimbtn->template get<Button>()->addListener(&h, &Handler::OnADwatch);
+        shop.watchvideoButtons.push_back(h.claimbtn);
     } else if (i > 0) {
-        h.watchvideoBtn = &videoButton(e, page, videoName, h.BallName);
+        h.watchvideoBtn = &videoButton(e, page, prefix + "watchvideoBtn" + std::to_string(i), h.BallName);
         h.watchvideoBtn->template get<Button>()->addListener(&h, &Handler::watchvideotoUnlock);
         shop.watchvideoButtons.push_back(h.watchvideoBtn);
     }
@@ -313,7 +319,6 @@ void shopItem(Engine& e, Shop& shop, SceneObject& page, const ItemParts& p, int 
     }
     shop.Buttons.push_back(&h);
 }
-
 
 SceneObject& page(Engine& e, const std::string& name, SceneObject& sheet) {
     SceneObject& o = e.create(name, &sheet);
@@ -336,18 +341,18 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
     std::vector<Material> materials = lineMaterials();
 
     Image& box = image(e, "preview", &linesPage, "panel", {0.91f, 0.92f, 0.97f, 1});
-    box.place({0.5f, 1}, {0, -65}, {980, 120});
+    box.place({0.5f, 1}, {kPreviewX, kRowY}, {kPreviewWidth, kRowHeight});
     Image& rim = image(e, "rim", &box.object(), "bar", {0.10f, 0.11f, 0.18f, 0.25f});
-    rim.place({0.5f, 0.5f}, {0, 0}, {568, 54});
+    rim.place({0.5f, 0.5f}, {0, 0}, {368, 54});
     Image& line = image(e, "renders", &box.object(), "bar", materials[0].color);
-    line.place({0.5f, 0.5f}, {0, 0}, {560, 46});
+    line.place({0.5f, 0.5f}, {0, 0}, {360, 46});
     shop.renders = &line.object().add<MeshRenderer>();
     shop.renders->setMaterial(materials[0]);
     MaterialSwatch& swatch = line.object().add<MaterialSwatch>();
     swatch.source = shop.renders;
     swatch.target = &line;
-    static const float sparks[10][3] = {{-300, 30, 22}, {-250, -34, 14}, {-170, 44, 12}, {-90, -46, 18}, {-10, 50, 14},
-                                        {70, -42, 12},  {150, 46, 20},   {220, -30, 12}, {290, 34, 16},  {330, -10, 10}};
+    static const float sparks[10][3] = {{-190, 30, 22}, {-160, -34, 14}, {-110, 44, 12}, {-58, -46, 18}, {-6, 50, 14},
+                                        {44, -42, 12},  {96, 46, 20},    {140, -30, 12}, {180, 34, 16},  {208, -10, 10}};
     for (int i = 0; i < kItems; ++i) {
         SceneObject& fx = e.create("particles" + std::to_string(i), &box.object());
         fx.add<UiElement>().stretch();
@@ -361,12 +366,11 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
         shop.particles.push_back(&fx);
     }
 
-    SceneObject& cells = grid(e, "skinGrid", linesPage, 140);
+    SceneObject& cells = grid(e, "skinGrid", linesPage, 160);
     for (int i = 0; i < kItems; ++i) {
         const Material& m = materials[static_cast<std::size_t>(i)];
         ItemParts p = itemButton(e, cells, "", i, false, m.color);
-        shopItem<ButtonHandler, removeAd>(e, shop, linesPage, p, i, kSkinNames[static_cast<std::size_t>(i)],
-                                          "watchvideoBtn" + std::to_string(i));
+        shopItem<ButtonHandler, removeAd>(e, shop, linesPage, p, i, kSkinNames[static_cast<std::size_t>(i)], "");
         shop.SkinImages.push_back("bar");
     }
     return shop;
@@ -377,13 +381,12 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
     bgManager& shop = bgPage.add<bgManager>();
     shop.BlckImg = "black";
     Text& hint = text(e, "tryOn", &bgPage, "Tap a background to try it on the level", kSmallFont, kMuted);
-    hint.place({0.5f, 1}, {0, -65}, {960, 60});
+    hint.place({0.5f, 1}, {kPreviewX, kRowY}, {kPreviewWidth, kRowHeight});
 
-    SceneObject& cells = grid(e, "bgGrid", bgPage, 140);
+    SceneObject& cells = grid(e, "bgGrid", bgPage, 160);
     for (int i = 0; i < kItems; ++i) {
         ItemParts p = itemButton(e, cells, "BG", i, true, {1, 1, 1, 1});
-        shopItem<BGButtonHandler, BGremoveAD>(e, shop, bgPage, p, i, kBackgroundNames[static_cast<std::size_t>(i)],
-                                              "BGwatchvideoBtn" + std::to_string(i));
+        shopItem<BGButtonHandler, BGremoveAD>(e, shop, bgPage, p, i, kBackgroundNames[static_cast<std::size_t>(i)], "BG");
         shop.SkinImages.push_back("bg" + std::to_string(i));
     }
     return shop;

@@ -42,8 +42,8 @@ void markSelected(B& b, bool value) {
     show(b.UnlockedParent, value);
 }
 
-// A tap: preview, hide the watch-video buttons, then `shown()`; an unlocked item is selected and
-// `selected()` runs, a locked one offers its video.
+// A tap: preview, hide the action buttons, then `shown()`; an unlocked item is selected and
+// `selected()` runs, a locked one offers its action.
 template <class B, class Shown, class Selected>
 void tap(B& b, const char* noShopLine, Shown shown, Selected selected) {
     Engine& engine = b.engine();
@@ -61,7 +61,9 @@ void tap(B& b, const char* noShopLine, Shown shown, Selected selected) {
         b.Selected(true);
         selected();
     } else {
+        // A locked item offers its one action: a video to unlock it, or one to claim it.
         show(b.watchvideoBtn, true);
+        show(b.claimbtn, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "flow/LevelManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ads/InterstitialClock.h"
@@ -50,6 +51,10 @@ int clampToInt(std::int64_t v) {
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
+
+// The one-based level shown and reported; the last int level is shown as itself, as the events
+// report it.
+int oneBased(std::int64_t n) { return clampToInt(n + 1); }
 
 void activate(SceneObject* o, bool on) {
     if (o) o->setActive(on);
@@ -125,13 +130,14 @@ void LevelManager::setUp() {
         activate(_selectedLevel, false);
     }
 
-    if (LevelNo) LevelNo->text = "Level " + std::to_string(n + 1);
+    if (LevelNo) LevelNo->text = "Level " + std::to_string(oneBased(n));
     e.log("level Check " + std::to_string(levelCheck(e)));
 
     // Every tenth level moves the marker cadence to the level before the next tenth level. It is
     // written from the level itself, so setting the same level up again leaves it as it is.
+    // A damaged negative level counts as level 0 here: its cadence would be unusable.
     const bool tenth = (n + 1) % 10 == 0;
-    if (tenth) {
+    if (n >= 0 && tenth) {
         activate(hardleveltext, true);
         setLevelCheck(e, clampToInt(n + 10));
     }
@@ -169,10 +175,11 @@ void LevelManager::setUp() {
     progression(e, AnalyticsManager::eventType::LevelStart, n + 1);
 }
 
-// The interstitial timer stops at the threshold of the pacing rule that applies to this level,
-// so a later-levels threshold above the early one can still be reached.
+// The interstitial timer stops at the larger of the two pacing thresholds: a player who goes
+// back below level 21 keeps the time already counted, and a later-levels threshold above the
+// early one can still be reached.
 double LevelManager::pacingThreshold() const {
-    return LevelNum() >= 20 ? firebasecall::inter_Ad_After_20_Levels : firebasecall::inter_Frequency_Count;
+    return std::max(firebasecall::inter_Ad_After_20_Levels, firebasecall::inter_Frequency_Count);
 }
 
 void LevelManager::update() {
@@ -294,6 +301,8 @@ void LevelManager::levelcomplete() {
             e.log("LevelManager: no mediation ad manager; no interstitial");
     }
 
+    awardStars(wonLevel_);
+
     if (count <= 0) {
         activate(firstText % 2 == 0 ? Excellent : perfectSp, true);
         firstText += 1;
@@ -311,12 +320,32 @@ void LevelManager::levelcomplete() {
     progression(e, AnalyticsManager::eventType::LevelComplete, n + 1);
 }
 
+int LevelManager::starsFor(int failures, bool hinted) {
+    if (failures <= 0 && !hinted) return 3;
+    return failures <= 2 ? 2 : 1;
+}
+
+int LevelManager::bestStars(Engine& engine, int level) {
+    return std::clamp(engine.prefs().getInt(PrefKeys::LevelStars(level), 0), 0, 3);
+}
+
+// The card shows what this stroke earned; the store keeps the level's best.
+void LevelManager::awardStars(int level) {
+    starsWon_ = starsFor(count, hintShown_);
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->sprite = static_cast<int>(i) < starsWon_ ? starEarned : starMissed;
+    if (starsWon_ > bestStars(engine(), level)) engine().prefs().setInt(PrefKeys::LevelStars(level), starsWon_);
+}
+
 void LevelManager::storeWin() {
     if (!completed_ || winStored_) return;
     winStored_ = true;
     const int next = clampToInt(static_cast<std::int64_t>(wonLevel_) + 1);
-    setLevelNum(next);
+    // The highest level first: when storage refuses the second write, the stored level is then
+    // still at most the highest, as everywhere else.
     noteReached(next);
+    // Another copy of the game on the same store may be further on; a win never lowers the level.
+    if (next > LevelNum()) setLevelNum(next);
 }
 
 // Going to the background between the win and the timed store keeps the win: a phone may end a
@@ -327,7 +356,8 @@ void LevelManager::onApplicationPause(bool paused) {
 
 void LevelManager::updateHardbar() {
     storeWin();
-    const std::int64_t m = static_cast<std::int64_t>(wonLevel_) + 1;
+    // The bar follows the level as stored, so the last int level fills as the level it stays on.
+    const int m = clampToInt(static_cast<std::int64_t>(wonLevel_) + 1);
     startFill(static_cast<float>(m % 10) / 10.0f * 0.9f + 0.1f);
     invoke(&LevelManager::showComplete, kNextDelay);
     activate(levelBar, false);
@@ -361,22 +391,46 @@ void LevelManager::UpdateProgression(int currentLevel) { startFill(CalculateFill
 
 void LevelManager::showComplete() { activate(nextButton, true); }
 
+void LevelManager::noteFailure(FailReason reason, Vec3 junction) {
+    noted_ = reason;
+    notedJunction_ = junction;
+}
+
+const char* LevelManager::failReasonWords(FailReason reason) {
+    switch (reason) {
+        case FailReason::Lifted: return "You lifted your finger";
+        case FailReason::SecondFinger: return "A second finger touched";
+        case FailReason::DeadEnd: return "Dead end: no undrawn tube leaves here";
+        case FailReason::None: break;
+    }
+    return "";
+}
+
 void LevelManager::levelFailed() {
     ++count;
     activate(LevelFail, true);
+    if (failReason) failReason->text = failReasonWords(noted_);
+    if (deadEndMark) {
+        if (noted_ == FailReason::DeadEnd) deadEndMark->setPosition(notedJunction_);
+        deadEndMark->setActive(noted_ == FailReason::DeadEnd);
+    }
+    noted_ = FailReason::None;
     if (failSound) failSound->play();
     invoke(&LevelManager::delay1, kFailFlash);
     progression(engine(), AnalyticsManager::eventType::LevelFail, static_cast<std::int64_t>(LevelNum()) + 1);
 }
 
-void LevelManager::delay1() { activate(LevelFail, false); }
+void LevelManager::delay1() {
+    activate(LevelFail, false);
+    activate(deadEndMark, false);
+}
 
 void LevelManager::NextLevel() {
     if (firebasecall::fadeTransistion) {
         invoke(&LevelManager::completeDelay, kFadeDelay);
         activate(fadeIn, true);
-    } else if (!once) {
-        // Tested like the fade path, so pressing twice reloads once.
+    } else {
+        // A second press asks RestartLevel again, which reloads once per scene.
         RestartLevel();
         once = true;
     }
@@ -414,8 +468,8 @@ void LevelManager::skipLevel() {
             LevelManager* lm = self.get();
             if (!lm || lm->once) return;
             const int next = clampToInt(static_cast<std::int64_t>(lm->LevelNum()) + 1);
-            lm->setLevelNum(next);
             lm->noteReached(next);
+            if (next > lm->LevelNum()) lm->setLevelNum(next);
             lm->RestartLevel();
             lm->once = true;
         },
@@ -441,7 +495,9 @@ void LevelManager::HintBtn() {
 }
 
 void LevelManager::HintBtnNoAd() {
-    if (currentlevelscript) activate(currentlevelscript->hints, true);
+    if (!currentlevelscript || !currentlevelscript->hints) return;
+    hintShown_ = true;
+    activate(currentlevelscript->hints, true);
 }
 
 void LevelManager::levelSelection(int Number) {
@@ -452,7 +508,7 @@ void LevelManager::levelSelection(int Number) {
     // A win waiting for its timed store is stored now, so the store cannot overwrite the choice.
     storeWin();
     setLevelNum(Number);
-    if (LevelNo) LevelNo->text = "Level " + std::to_string(static_cast<std::int64_t>(Number) + 1);
+    if (LevelNo) LevelNo->text = "Level " + std::to_string(oneBased(Number));
     invoke(&LevelManager::delay, kSelectionDelay);
 }
 

@@ -20,6 +20,9 @@ namespace qs {
 class LevelFigure;
 class hint;
 
+// Why a stroke failed, as the failure panel tells the player.
+enum class FailReason { None, Lifted, SecondFinger, DeadEnd };
+
 class LevelManager : public Behaviour {
 public:
     // The LevelManager of the current level scene; reads empty once that scene is gone.
@@ -103,6 +106,22 @@ public:
     Color lightText{1, 1, 1, 1};
     Color darkText{0.13f, 0.14f, 0.22f, 1};
     AudioSource* failSound = nullptr;
+    // The failure panel's line saying why, and the mark put on a dead end's junction for the
+    // failure flash.
+    Text* failReason = nullptr;
+    SceneObject* deadEndMark = nullptr;
+    // The completion card's three stars, left to right, and their earned and missed pictures.
+    std::vector<Image*> stars;
+    std::string starEarned = "star";
+    std::string starMissed = "star_outline";
+
+    // Stars for a win after `failures` failed strokes, with or without a hint shown: three for a
+    // clean win, two after one or two failures or a hint, one otherwise.
+    static int starsFor(int failures, bool hinted);
+    // The stars of this scene's win (0 before it), and the best stored for a zero-based level.
+    int starsWon() const { return starsWon_; }
+    static int bestStars(Engine& engine, int level);
+    bool hintShown() const { return hintShown_; }
 
     // Zero-based number of the current level, kept in the preference store.
     int LevelNum() const;
@@ -124,6 +143,10 @@ public:
     void levelcomplete();  // the whole figure is drawn
     void updateHardbar();  // 1.5 s after the win: stores the next level, fills the bar
     void showComplete();   // 1 s later: the next button
+    // The board says why the stroke it is about to fail failed (and, for a dead end, at which
+    // junction); the next levelFailed shows it.
+    void noteFailure(FailReason reason, Vec3 junction = {});
+    static const char* failReasonWords(FailReason reason);
     void levelFailed();    // a stroke failed
     void delay1();         // 0.5 s after a failure: the failure panel hides
     void NextLevel();
@@ -166,7 +189,13 @@ private:
     void startFill(float target);
     double pacingThreshold() const;
 
+    void awardStars(int level);
+
     int selectedIndex_ = -1;
+    int starsWon_ = 0;
+    FailReason noted_ = FailReason::None;
+    Vec3 notedJunction_{};
+    bool hintShown_ = false;  // a hint played in this scene
     bool completed_ = false;      // levelcomplete ran in this scene
     bool winStored_ = false;      // the level after the win is stored
     int wonLevel_ = 0;            // the stored level at the win

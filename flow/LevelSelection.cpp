@@ -5,6 +5,7 @@
 
 #include "flow/ButtonFeel.h"
 #include "flow/LevelManager.h"
+#include "flow/LevelTile.h"
 #include "flow/PrefKeys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -43,11 +44,11 @@ void LevelSelection::build() {
     const float width = static_cast<float>(cols) * pitch - gap;
     Engine::BuildScope scope(e);
     for (int i = 0; i < n; ++i) {
-        const bool open = i <= highest;
+        const TileState state = tileState(i, stored, highest);
+        const bool open = state != TileState::Locked;
         SceneObject& o = e.create("level" + std::to_string(i + 1), &grid->object());
         Image& img = o.add<Image>();
         img.sprite = "button";
-        img.color = i == stored ? current : (open ? playable : locked);
         float x = -width / 2 + cell / 2 + static_cast<float>(i % cols) * pitch;
         float y = -cell / 2 - static_cast<float>(i / cols) * pitch;
         img.place({0.5f, 1}, {x, y}, {cell, cell});
@@ -59,18 +60,7 @@ void LevelSelection::build() {
             b.addListener([this, level] { pick(level); });
             o.add<ButtonFeel>().click = click;
         }
-        Text& t = e.create("number", &o).add<Text>();
-        t.stretch();
-        t.text = std::to_string(i + 1);
-        t.fontSize = 72;
-        t.color = {0.16f, 0.17f, 0.27f, 1};
-        if (!open) {
-            Image& lock = e.create("lock", &o).add<Image>();
-            lock.sprite = "icon_lock";
-            lock.place({1, 0}, {-38, 38}, {56, 56});
-            lock.color = {0.25f, 0.26f, 0.35f, 1};
-            lock.raycastTarget = false;
-        }
+        dressLevelTile(e, o, img, state, i, LevelManager::bestStars(e, i), cell, {playable, current, locked});
         cells_.push_back(&o);
     }
     const float rows = std::ceil(static_cast<float>(n) / static_cast<float>(cols));
@@ -82,9 +72,9 @@ void LevelSelection::build() {
 void LevelSelection::setScroll(float s) {
     if (!grid) return;
     float visible = viewport ? viewport->rectInUnits().h : 0;
-    float maxScroll = std::max(0.0f, grid->sizeDelta.y - visible);
+    float maxScroll = std::max(0.0f, grid->sizeDelta->y - visible);
     scroll_ = std::clamp(s, 0.0f, maxScroll);
-    grid->anchoredPosition.y = scroll_;
+    grid->anchoredPosition.edit()->y = scroll_;
 }
 
 void LevelSelection::pick(int level) {

@@ -4,6 +4,8 @@
 // key included, is unset. Run-time keys are a prefix followed directly by the decimal index.
 #include <string>
 
+#include "platform/prefs.h"
+
 namespace qs::PrefKeys {
 
 inline constexpr const char* Level = "level";                // zero-based current level
@@ -27,7 +29,20 @@ inline bool isStatusSet(int stored) { return stored == StatusSet; }
 
 inline std::string SkinUnlocked(int index) { return "SkinUnlocked" + std::to_string(index); }
 inline std::string BgSkinUnlocked(int index) { return "bgSkinUnlocked" + std::to_string(index); }
+// Best stars (1 to 3) won on a zero-based level; missing or 0 when it was never won.
+inline std::string LevelStars(int level) { return "levelStars" + std::to_string(level); }
 // Written by both shops with their own button indices, so they share keys; never read.
 inline std::string ClaimStatus(int index) { return "claimstt" + std::to_string(index); }
+
+// Progress only rises when two copies of the game share a store: the level, the highest level,
+// the hard-level cadence, unlocks, claims and the shops' first-start marks. Switches and
+// selections are last writer wins.
+inline PrefMerge mergeOf(const std::string& key) {
+    for (const char* k : {Level, HighestLevel, LevelCheck, FirstTime, FirstTimeBg})
+        if (key == k) return PrefMerge::NeverLower;
+    for (const char* prefix : {"SkinUnlocked", "bgSkinUnlocked", "claimstt"})
+        if (key.rfind(prefix, 0) == 0) return PrefMerge::NeverLower;
+    return PrefMerge::LastWriter;
+}
 
 }  // namespace qs::PrefKeys

@@ -22,6 +22,7 @@
 #include "platform/scenes.h"
 #include "platform/screen.h"
 #include "platform/timers.h"
+#include "platform/watched.h"
 
 namespace qs {
 
@@ -135,6 +136,11 @@ public:
     // timed wait is due (infinity when nothing is scheduled). Updates and visible changes are
     // the backend's to judge: it compares what it would draw.
     double secondsUntilDue() const;
+    // Changes whenever the scene changes shape: an object or behaviour made or destroyed, an
+    // object activated or deactivated, a behaviour enabled or disabled, a root kept across loads.
+    // What is kept per shape (the shell's draw list, its cameras, the mixer's sources) is
+    // gathered again only when it moved; values inside the shape are Watched (platform/watched.h).
+    std::uint64_t sceneVersion() const { return sceneVersion_; }
     // Counts moves of watched objects (SceneObject::watchMoves).
     std::uint64_t watchedMoves() const { return watchedMoves_; }
 
@@ -166,7 +172,11 @@ public:
     void log(const std::string& line) { log_.write(line); }
     const Input& input() const { return input_; }
     Vec2 screenSize() const { return screen_; }
-    void setScreenSize(Vec2 s) { screen_ = s; }
+    void setScreenSize(Vec2 s) {
+        if (s == screen_) return;
+        screen_ = s;
+        notePictureChange();
+    }
     // Set by the backend before each frame. Insets that are negative or not numbers count as 0,
     // a density that is not positive as 1.
     const ScreenTraits& screenTraits() const { return traits_; }
@@ -255,6 +265,7 @@ private:
     std::uint64_t shapeKey_ = 1;
     PointerMemo pointerMemo_;
     std::uint64_t watchedMoves_ = 0;
+    std::uint64_t sceneVersion_ = 1;
     std::string activeScene_;
     Prefs* prefs_ = nullptr;
     Haptics* haptics_ = nullptr;

@@ -211,7 +211,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);  // the main camera is found by its tag
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }

@@ -3,6 +3,8 @@
 //   quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]
 //               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]] [--reduced-motion]
 //               [--ad-preview interstitial|rewarded|appopen|banner|collapsible|collapsed] [--collapsible-banner]
+//               [--ad-fill NETWORK FORMAT RATE] [--ad-latency NETWORK FORMAT S] [--ad-fail-loads NETWORK FORMAT N]
+//               [--ad-fail-show NETWORK FORMAT [N]] [--ad-network NAME]
 //
 // --frames runs N frames at a fixed frame time (1/60 s unless --dt says otherwise) and quits;
 // with --screenshot the last frame is saved as a PNG first. --demo shows the renderer's own demo
@@ -32,6 +34,7 @@
 #include "platform/engine.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
+#include "runtime/sdk/AdSetting.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ struct Options {
     bool quiet = false;
     bool collapsibleBanner = false;
     bool reducedMotion = false;
+    std::vector<qs::AdSetting> adSettings;
 };
 
 // The environment's wish for less motion: a set variable other than "0" or empty.
@@ -72,6 +76,13 @@ void usage() {
         "  --ad-preview KIND   put an advert on screen at start: interstitial, rewarded, appopen, banner,\n"
         "                      collapsible or collapsed\n"
         "  --collapsible-banner  ask for the collapsible banner at every level set-up\n"
+        "  --ad-fill NETWORK FORMAT RATE    share of the loads that fill, 0..1 (NETWORK mediation:\n"
+        "                      interstitial, rewarded, appopen, banner; direct: banner, mrec,\n"
+        "                      collapsible, interstitial, rewarded; FORMAT all for every one)\n"
+        "  --ad-latency NETWORK FORMAT S    seconds from a load to its answer, 0..3600\n"
+        "  --ad-fail-loads NETWORK FORMAT N the next N loads fail\n"
+        "  --ad-fail-show NETWORK FORMAT [N] the next N shows (default 1) of a full-screen advert fail\n"
+        "  --ad-network NAME   network name of the mediation adverts' paid impressions\n"
         "  --reduced-motion    gentle motion: a softer failure shake and short fades (also when the\n"
         "                      environment variable QUILLSTROKE_REDUCED_MOTION is set, except to 0)\n"
         "  -h, --help          print this help and exit");
@@ -132,6 +143,17 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--ad-preview") {
             if (!(v = value("an advert format"))) return false;
             o.adPreview = v;
+        } else if (a.rfind("--ad-", 0) == 0 && qs::isAdSetting(a.substr(5))) {
+            // The arguments up to the next option (a network name may hold spaces when quoted).
+            std::vector<std::string> args;
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) args.emplace_back(argv[++i]);
+            qs::AdSetting setting;
+            std::string problem = qs::parseAdSetting(a.substr(5), args, setting);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "quillstroke: %s: %s\n", a.c_str(), problem.c_str());
+                return false;
+            }
+            o.adSettings.push_back(setting);
         } else if (a == "--collapsible-banner") {
             o.collapsibleBanner = true;
         } else if (a == "--reduced-motion") {
@@ -198,6 +220,10 @@ struct AudioOut {
 int qs::runWindow(int argc, char** argv, const qs::GameHost& host) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+    if (std::string why; !opt.dataDir.empty() && !qs::makeDataDir(opt.dataDir, why)) {
+        std::fprintf(stderr, "quillstroke: cannot use %s as the data folder: %s\n", opt.dataDir.c_str(), why.c_str());
+        return 2;
+    }
 
     auto stderrLog = [&opt](const std::string& line) {
         if (!opt.quiet) std::fprintf(stderr, "%s\n", line.c_str());
@@ -266,6 +292,7 @@ int qs::runWindow(int argc, char** argv, const qs::GameHost& host) {
         go.remoteFile = host.shippedRemoteDocument;
         go.adPreview = opt.adPreview;
         go.collapsibleBanner = opt.collapsibleBanner;
+        go.adSettings = opt.adSettings;
         go.seed = opt.seed;
         go.prefs = &prefs;
         go.device = &device;

@@ -35,13 +35,24 @@ AppShell::Step AppShell::frame(double elapsed) {
     ++frames_;
     if (hooks_.syncAudio) hooks_.syncAudio(engine_);
 
-    DrawList list = gatherDrawList(engine_);
-    particles_.update(list.effects, dt);
-    bool moving = list.animating || particles_.count() > 0 || (hooks_.busy && hooks_.busy());
+    // The list is gathered again only when the scene changed shape; a new one that lists the
+    // same pieces (an invisible helper made or dropped) changes nothing on screen.
+    if (engine_.sceneVersion() != listScene_) {
+        listScene_ = engine_.sceneVersion();
+        DrawList fresh = gatherDrawList(engine_);
+        if (!(fresh == list_)) {
+            list_ = std::move(fresh);
+            listChanged_ = true;
+        }
+    }
+    particles_.update(list_.effects, dt);
+    bool moving = movesWithTime(list_) || particles_.count() > 0 || (hooks_.busy && hooks_.busy());
     Step step;
-    if (redraw_ || !drewAny_ || moving || list.digest != lastDigest_) {
-        if (hooks_.draw) hooks_.draw(list, particles_);
-        lastDigest_ = list.digest;
+    if (redraw_ || !drewAny_ || moving || listChanged_ || pictureVersion() != drawnPicture_) {
+        orderDrawList(list_);
+        if (hooks_.draw) hooks_.draw(list_, particles_);
+        drawnPicture_ = pictureVersion();
+        listChanged_ = false;
         redraw_ = false;
         drewAny_ = true;
         step.drew = true;

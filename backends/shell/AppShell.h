@@ -4,11 +4,12 @@
 // the shell does the rest the same way everywhere: pointer routing, pause and resume, fitting the
 // cameras, the engine's frame, the mixer's sync, the particles and the decision to draw.
 //
-// Draw on change: after every frame the shell gathers what the frame would show (DrawList) and
-// draws only when its digest differs from the last drawn frame, when something moves with time
-// alone (an enabled animator, a particle stream, live particles), while the drawing side says it
-// is busy (pictures still being painted, one a frame), or after redraw(). Nothing on
-// the game's side has to ask for it: whatever the renderer reads is in the digest.
+// Draw on change: the shell keeps what the frame shows (DrawList) and gathers it again only when
+// the scene changed shape (Engine::sceneVersion). It draws when that list changed, when a value
+// the renderer reads changed (pictureVersion: every such value is Watched), when something
+// moves with time alone (an enabled animator, a particle stream, live particles), while the
+// drawing side says it is busy (pictures still being painted, one a frame), or after redraw().
+// Nothing on the game's side has to ask for it, and a still frame reads no part of the scene.
 //
 // Pace: the frame's answer says how long the backend may wait for its next frame if no event
 // comes: 0 (the display's next refresh) after a frame that drew, while a pointer is down, or
@@ -87,7 +88,10 @@ private:
     bool paused_ = false;
     bool redraw_ = true;
     bool drewAny_ = false;
-    std::uint64_t lastDigest_ = 0;
+    DrawList list_;
+    std::uint64_t listScene_ = 0;    // Engine::sceneVersion the list was gathered at
+    bool listChanged_ = false;       // since the last drawn frame
+    std::uint64_t drawnPicture_ = 0;  // pictureVersion at the last drawn frame
     std::uint64_t frames_ = 0, drawn_ = 0;
 };
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/sdk/AdSetting.h"
+
 namespace qs {
 
 class Engine;
@@ -31,6 +33,9 @@ struct GameOptions {
     std::string adPreview;
     // Asks for the direct network's collapsible banner at every level set-up.
     bool collapsibleBanner = false;
+    // Settings of the advert stand-ins (fill, latency, scripted failures, network name), applied
+    // in order before anything is loaded.
+    std::vector<AdSetting> adSettings;
     // Services a backend provides; null ones get the runtime's headless implementations.
     Prefs* prefs = nullptr;
     Device* device = nullptr;

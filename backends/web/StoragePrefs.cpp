@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
+
+#include "runtime/prefs/PrefsMerge.h"
+
 namespace qs {
 
 StorageEntries decodeStorageEntries(std::string_view text) {
@@ -15,7 +19,7 @@ StorageEntries decodeStorageEntries(std::string_view text) {
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (line.empty()) continue;
-        const auto j = nlohmann::json::parse(line, nullptr, false);
+        const auto j = jsonDepthWithin(line) ? nlohmann::json::parse(line, nullptr, false) : nlohmann::json();
         if (j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
             out.entries[j[0].get<std::string>()] = j[1].get<std::string>();
         } else if (j.is_object() && j.contains("skipped") && j["skipped"].is_string()) {
@@ -62,6 +66,7 @@ StoragePrefs::StoragePrefs(KeyValueStorage& storage, Logger log) : storage_(stor
             first = key;
         }
     }
+    seen_ = values_;
     if (damaged)
         say("prefs: " + std::to_string(damaged) + " damaged value(s) in local storage ignored (first: \"" + first + "\")");
     else if (values_.empty())
@@ -75,10 +80,38 @@ int StoragePrefs::getInt(const std::string& key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
+namespace {
+
+std::optional<int> at(const std::map<std::string, int>& m, const std::string& key) {
+    const auto it = m.find(key);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+void StoragePrefs::changedElsewhere(const std::string& key, const std::string* value) {
+    int v = 0;
+    if (unreadable_ || !value || !parseInt(*value, v)) return;
+    const PrefMerge kind = mergeRule_ ? mergeRule_(key) : PrefMerge::LastWriter;
+    if (const auto merged = mergePref(kind, at(seen_, key), at(values_, key), v)) values_[key] = *merged;
+    seen_[key] = v;
+}
+
 void StoragePrefs::setInt(const std::string& key, int value) {
+    if (unreadable_) {
+        values_[key] = value;
+        return;
+    }
+    const std::string name = kPrefix + key;
+    std::string text;
+    int stored = 0;
+    const bool present = storage_.read(name, text) && parseInt(text, stored);
+    const PrefMerge kind = mergeRule_ ? mergeRule_(key) : PrefMerge::LastWriter;
+    value = mergePref(kind, at(seen_, key), value, present ? std::optional<int>(stored) : std::nullopt).value_or(value);
     values_[key] = value;
-    if (unreadable_) return;
-    if (storage_.write(kPrefix + key, std::to_string(value))) {
+    if (storage_.write(name, std::to_string(value))) {
+        seen_[key] = value;
         writeFailing_ = false;
     } else if (!writeFailing_) {
         writeFailing_ = true;
@@ -90,6 +123,7 @@ bool StoragePrefs::hasKey(const std::string& key) const { return values_.count(k
 
 void StoragePrefs::deleteKey(const std::string& key) {
     values_.erase(key);
+    seen_.erase(key);
     if (unreadable_) return;
     if (!storage_.remove(kPrefix + key) && !writeFailing_) {
         writeFailing_ = true;

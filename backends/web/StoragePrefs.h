@@ -1,7 +1,8 @@
 #pragma once
 // The preference store over a browser-like key/value storage: every int is one entry
 // "<prefix><key>" holding its decimal text, written through on every set, so closing the page
-// loses nothing. The web page uses the browser's local storage; tests use a map.
+// loses nothing. Two pages of the game share the entries: a write first reads the entry as it
+// is now and merges by the merge rule, and the storage event keeps each page's memory current. The web page uses the browser's local storage; tests use a map.
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +23,12 @@ public:
     virtual bool readAll(const std::string& prefix, std::map<std::string, std::string>& out) = 0;
     // The entries the last readAll left out, by a printable form of their name.
     virtual std::vector<std::string> skippedEntries() const { return {}; }
+    // One entry as it is now; false when it is absent or cannot be read.
+    virtual bool read(const std::string& name, std::string& out) {
+        (void)name;
+        (void)out;
+        return false;
+    }
     virtual bool write(const std::string& name, const std::string& value) = 0;
     virtual bool remove(const std::string& name) = 0;
 };
@@ -53,6 +60,14 @@ public:
     void deleteKey(const std::string& key) override;
     std::vector<std::pair<std::string, int>> all() const override;
 
+    void setMergeRule(PrefMergeRule rule) override { mergeRule_ = std::move(rule); }
+    bool keepsChanges() const override { return !unreadable_ && !writeFailing_; }
+
+    // Another page of the game changed an entry (the browser's storage event): this page
+    // takes the value unless it holds an unsaved raise of its own. `value` null: removed, which
+    // is ignored, so what this page holds is not lost.
+    void changedElsewhere(const std::string& key, const std::string* value);
+
     // Strict decimal int: optional '-', digits, no spaces, within int's range.
     static bool parseInt(const std::string& text, int& out);
 
@@ -63,6 +78,9 @@ private:
     KeyValueStorage& storage_;
     Logger log_;
     std::map<std::string, int> values_;
+    // What this page last read or wrote per key: a value that differs was changed here.
+    std::map<std::string, int> seen_;
+    PrefMergeRule mergeRule_;
     bool unreadable_ = false;    // storage not read: values are for this session only
     bool writeFailing_ = false;  // reported once until a write succeeds again
 };

@@ -68,6 +68,43 @@ EM_JS(char*, qs_js_storage_read, (const char* prefix), {
     return ptr;
 });
 
+// One entry's text, or 0 when it is absent or cannot be read.
+EM_JS(char*, qs_js_storage_get, (const char* name), {
+    var v = null;
+    try {
+        v = localStorage.getItem(UTF8ToString(name));
+    } catch (e) {
+    }
+    if (v === null) return 0;
+    var n = lengthBytesUTF8(v) + 1;
+    var ptr = _malloc(n);
+    stringToUTF8(v, ptr, n);
+    return ptr;
+});
+
+// Passes every change another page makes to an entry under the prefix to qs_storage_changed
+// (value 0: removed), so this page's memory follows the other's progress.
+EM_JS(void, qs_js_watch_storage, (const char* prefix), {
+    var p = UTF8ToString(prefix);
+    var toC = function(s) {
+        var n = lengthBytesUTF8(s) + 1;
+        var ptr = _malloc(n);
+        stringToUTF8(s, ptr, n);
+        return ptr;
+    };
+    window.addEventListener("storage", function(e) {
+        try {
+            if (e.storageArea !== localStorage || e.key === null || e.key.indexOf(p) !== 0) return;
+            var k = toC(e.key.substring(p.length));
+            var v = e.newValue === null ? 0 : toC(e.newValue);
+            _qs_storage_changed(k, v);
+            _free(k);
+            if (v) _free(v);
+        } catch (err) {
+        }
+    });
+});
+
 EM_JS(int, qs_js_storage_write, (const char* name, const char* value), {
     try {
         localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
@@ -190,6 +227,16 @@ bool LocalStorage::readAll(const std::string& prefix, std::map<std::string, std:
     skipped_ = std::move(read.skipped);
     return true;
 }
+
+bool LocalStorage::read(const std::string& name, std::string& out) {
+    char* text = qs_js_storage_get(name.c_str());
+    if (!text) return false;
+    out = text;
+    std::free(text);
+    return true;
+}
+
+void LocalStorage::watch(const std::string& prefix) { qs_js_watch_storage(prefix.c_str()); }
 
 bool LocalStorage::write(const std::string& name, const std::string& value) {
     return qs_js_storage_write(name.c_str(), value.c_str()) != 0;

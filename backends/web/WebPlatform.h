@@ -16,8 +16,11 @@ class LocalStorage : public KeyValueStorage {
 public:
     bool readAll(const std::string& prefix, std::map<std::string, std::string>& out) override;
     std::vector<std::string> skippedEntries() const override { return skipped_; }
+    bool read(const std::string& name, std::string& out) override;
     bool write(const std::string& name, const std::string& value) override;
     bool remove(const std::string& name) override;
+    // Reports other pages' changes under prefix to qs_storage_changed.
+    void watch(const std::string& prefix);
 
 private:
     std::vector<std::string> skipped_;

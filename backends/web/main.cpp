@@ -280,12 +280,20 @@ EMSCRIPTEN_KEEPALIVE void qs_audio_mix(float* out, int frames) {
     qs::app->mixer->mix(out, frames, 1);
 }
 
+// Another page of the game changed a stored entry (value null: removed).
+EMSCRIPTEN_KEEPALIVE void qs_storage_changed(const char* key, const char* value) {
+    if (!qs::app || !qs::app->prefs || !key) return;
+    const std::string v = value ? value : "";
+    qs::app->prefs->changedElsewhere(key, value ? &v : nullptr);
+}
+
 }  // extern "C"
 
 int qs::runWindow(int, char**, const GameHost& host) {
     app = new WebApp();  // lives as long as the page
     // Lines written before the engine exists (the store's load report) wait for it.
     app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
+    app->storage.watch(StoragePrefs::kPrefix);
     app->device = std::make_unique<WebDevice>(say);
 
     int demo = qs_js_demo_background();

@@ -132,6 +132,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, name, impl_->nextObjectId++));
     SceneObject& ref = *obj;
     impl_->objects.push_back(std::move(obj));
+    ++sceneVersion_;
     if (parent && !parent->destroyed()) {
         ref.parent_ = parent;
         if (parent->children_.empty()) parent->children_.reserve(4);
@@ -144,6 +145,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.order_ = impl_->nextOrder++;
+    ++sceneVersion_;
     impl_->behaviours.push_back(&b);
     if (impl_->buildDepth > 0)
         impl_->buildPending.push_back(&b);
@@ -313,6 +315,7 @@ void Engine::destroyTree(SceneObject& obj) {
     }
     obj.markDead();
     ++shapeKey_;
+    ++sceneVersion_;
     stopRoutinesOf(obj);
     impl_->sweepNeeded = true;
 }
@@ -336,6 +339,7 @@ void Engine::destroy(Behaviour& b) {
     if (b.awoken_) b.onDestroy();
     b.markDead();
     ++shapeKey_;
+    ++sceneVersion_;
     for (auto& [id, r] : impl_->routines)
         if (r.owner == &b) r.dead = true;
     impl_->sweepNeeded = true;
@@ -389,6 +393,7 @@ void Engine::sweep() {
 void Engine::makePersistent(SceneObject& obj) {
     SceneObject& r = obj.root();
     if (&r != &obj) log("makePersistent: " + obj.name() + " is not a root; its root " + r.name() + " is kept");
+    if (!r.persistent_) ++sceneVersion_;
     r.persistent_ = true;
 }
 

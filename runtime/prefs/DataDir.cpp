@@ -33,6 +33,14 @@ std::string defaultDataDir(const std::string& folderName) {
     return dir.string();
 }
 
+bool makeDataDir(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (std::filesystem::is_directory(dir)) return true;
+    why = ec ? ec.message() : "not a folder";
+    return false;
+}
+
 std::string prefsPathIn(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / "prefs.bin").string();
 }

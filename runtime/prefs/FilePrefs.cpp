@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include "runtime/prefs/PrefsCodec.h"
+#include "runtime/prefs/PrefsMerge.h"
 
 namespace qs {
 
@@ -107,17 +108,21 @@ bool flushFolder(const FileCalls& fs, const std::string& dir) {
 FilePrefs::FilePrefs(std::string storePath, Logger log, FileCalls calls)
     : storePath_(std::move(storePath)), log_(std::move(log)), fs_(std::move(calls)) {
     const std::string suffix = ".bin";
-    if (storePath_.size() > suffix.size() &&
-        storePath_.compare(storePath_.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        backupPath_ = storePath_.substr(0, storePath_.size() - suffix.size()) + ".bak";
-    } else {
-        backupPath_ = storePath_ + ".bak";
-    }
+    const bool binary = storePath_.size() > suffix.size() &&
+                        storePath_.compare(storePath_.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string stem = binary ? storePath_.substr(0, storePath_.size() - suffix.size()) : storePath_;
+    backupPath_ = stem + ".bak";
     tempPath_ = storePath_ + ".tmp";
     backupTempPath_ = backupPath_ + ".tmp";
     const auto slash = storePath_.find_last_of('/');
     dirPath_ = slash == std::string::npos ? "." : slash == 0 ? "/" : storePath_.substr(0, slash);
-    load();
+    lock_ = std::make_unique<PrefsLock>(stem + ".lock", stem + ".run");
+    {
+        PrefsLock::Write held(*lock_);
+        load();
+    }
+    if (lock_->anotherCopyRunning())
+        say("prefs: another copy of the game is running on " + dirPath_ + "; each write merges with what it stored");
 }
 
 void FilePrefs::say(const std::string& line) const {
@@ -146,6 +151,7 @@ void FilePrefs::load() {
     ReadResult store = readStore(fs_, storePath_);
     if (store.state == ReadState::Good) {
         values_ = std::move(store.values);
+        seen_ = values_;
         storeGood_ = true;
         say("prefs: loaded " + storePath_);
         return;
@@ -160,6 +166,7 @@ void FilePrefs::load() {
         say("prefs: no store, fresh install");
     } else if (backup.state == ReadState::Good) {
         values_ = std::move(backup.values);
+        seen_ = values_;
         say("prefs: " + describe("store", store) + ", loaded backup " + backupPath_ + tail);
     } else {
         say("prefs: " + describe("store", store) + ", " + describe("backup", backup) + ", starting empty" + tail);
@@ -197,8 +204,23 @@ void FilePrefs::refreshBackup() {
     }
 }
 
+void FilePrefs::mergeWithStored() {
+    ReadResult now = readStore(fs_, storePath_);
+    // Only a good store is merged; a damaged or missing one is replaced by this copy's values.
+    if (now.state != ReadState::Good) return;
+    if (now.values != seen_ && !otherWriterSaid_) {
+        otherWriterSaid_ = true;
+        say("prefs: another copy of the game changed " + storePath_ + "; merged with it");
+    }
+    values_ = mergePrefs(seen_, values_, now.values, mergeRule_);
+    seen_ = std::move(now.values);
+    storeGood_ = true;
+}
+
 void FilePrefs::save() {
     if (readOnly_) return;
+    PrefsLock::Write held(*lock_);
+    mergeWithStored();
     const std::vector<std::uint8_t> bytes = encodePrefs(values_);
     std::string failure;
 
@@ -224,6 +246,9 @@ void FilePrefs::save() {
     if (failure.empty()) {
         if (fs_.rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
             storeGood_ = true;
+            // The store now holds these values, even if the folder flush below fails: the next
+            // merge must not take them for another copy's change.
+            seen_ = values_;
             step(WriteStep::StoreReplaced);
         } else {
             failure = "cannot replace " + storePath_ + ": " + errnoText();

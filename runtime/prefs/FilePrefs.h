@@ -7,15 +7,23 @@
 // takes the store, else the backup, else starts empty, and says which in exactly one log line.
 // When either file exists but cannot be read (permission denied, an I/O error), it is not
 // damage: changes are then kept in memory for the run and neither file is written.
-// Not thread-safe: one owner, one thread.
+//
+// Copies of the game may share the folder (two windows). Each write holds an advisory lock,
+// reads the store as it is now and merges it with this copy's values by the merge rule, so one
+// copy never writes back an older memory over the other's progress; the merged values become
+// this copy's. A copy that starts while another runs says so in its log.
+// Not thread-safe within one copy: one owner, one thread.
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <memory>
+
 #include "platform/prefs.h"
 #include "runtime/prefs/FileCalls.h"
+#include "runtime/prefs/PrefsLock.h"
 
 namespace qs {
 
@@ -31,6 +39,8 @@ public:
     bool hasKey(const std::string& key) const override;
     void deleteKey(const std::string& key) override;
     std::vector<std::pair<std::string, int>> all() const override;
+    void setMergeRule(PrefMergeRule rule) override { mergeRule_ = std::move(rule); }
+    bool keepsChanges() const override { return !readOnly_ && !writeFailing_; }
 
     // The points inside a write, in order. A test can crash the writer at each to show that
     // every intermediate state of the files loads as the old or the new values.
@@ -46,6 +56,7 @@ public:
 private:
     void load();
     void save();
+    void mergeWithStored();
     void refreshBackup();
     void say(const std::string& line) const;
     void step(WriteStep s) const;
@@ -59,6 +70,12 @@ private:
     FileCalls fs_;
     std::function<void(WriteStep)> stepHook_;
     std::map<std::string, int> values_;
+    // What this copy last read from or wrote to the store: a key whose value differs from it
+    // was changed here.
+    std::map<std::string, int> seen_;
+    PrefMergeRule mergeRule_;
+    std::unique_ptr<PrefsLock> lock_;
+    bool otherWriterSaid_ = false;
     // The file under the store name is known to be complete and valid (loaded or written by
     // us); only then may it become the backup.
     bool storeGood_ = false;

@@ -1,7 +1,12 @@
 #include "runtime/sdk/EventSink.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qs {
 
@@ -18,15 +23,43 @@ std::string ServiceEvent::jsonLine() const {
 }
 
 EventSink::EventSink(std::string logPath) : logPath_(std::move(logPath)) {
-    if (!logPath_.empty()) file_.reset(std::fopen(logPath_.c_str(), "a"));
+    if (!logPath_.empty()) openLog();
+}
+
+void EventSink::openLog() {
+    file_.reset();
+    const int fd = ::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    logBytes_ = ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    file_.reset(::fdopen(fd, "a"));
+    if (!file_) ::close(fd);
+}
+
+void EventSink::write(const std::string& line) {
+    if (!file_ || writeFailed_) return;
+    const long long size = static_cast<long long>(line.size());
+    if (logBytes_ > 0 && logBytes_ + size > kMaxLogBytes) {
+        file_.reset();
+        // The full file replaces the old one; a failed rename only means the file is started again.
+        const std::string old = logPath_ + ".1";
+        if (std::rename(logPath_.c_str(), old.c_str()) != 0) ::unlink(logPath_.c_str());
+        openLog();
+        if (!file_) {
+            writeFailed_ = true;
+            return;
+        }
+    }
+    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fflush(file_.get()) != 0)
+        writeFailed_ = true;
+    logBytes_ += size;
 }
 
 void EventSink::record(ServiceEvent e) {
-    if (file_ && !writeFailed_) {
-        const std::string line = e.jsonLine() + '\n';
-        if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fflush(file_.get()) != 0)
-            writeFailed_ = true;
-    }
+    write(e.jsonLine() + '\n');
+    // The oldest half goes at twice the kept count, so trimming costs little per event.
+    if (events_.size() >= 2 * kKeptEvents)
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
     events_.push_back(std::move(e));
     if (listener_) listener_(events_.back());
 }

@@ -2,6 +2,11 @@
 // One recorder shared by the stand-ins of the outside services: every call that reaches a service
 // is kept in memory (for tests), appended as one JSON line to a log file (when one is given) and
 // passed to an optional listener (the simulator prints it as an `event` line).
+//
+// Both are bounded for a game left running for days: memory keeps the latest events (at least
+// kKeptEvents), and the file is rotated before it passes kMaxLogBytes, the full one kept as
+// "<log>.1" in place of the one before. The log is opened without following a link planted at
+// its name.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -32,6 +37,9 @@ struct ServiceEvent {
 
 class EventSink {
 public:
+    static constexpr std::size_t kKeptEvents = 4096;
+    static constexpr long long kMaxLogBytes = 1 << 20;
+
     // An empty path keeps the events in memory only.
     explicit EventSink(std::string logPath = {});
 
@@ -43,9 +51,14 @@ public:
     void setListener(std::function<void(const ServiceEvent&)> fn) { listener_ = std::move(fn); }
 
     const std::string& logPath() const { return logPath_; }
+    bool logWritable() const { return file_ && !writeFailed_; }
 
 private:
+    void openLog();
+    void write(const std::string& line);
+
     std::string logPath_;
+    long long logBytes_ = 0;
     // A C file rather than a stream, which would bring the streams' locale code into the web build.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
     bool writeFailed_ = false;

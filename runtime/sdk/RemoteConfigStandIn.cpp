@@ -7,6 +7,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
+
 namespace qs {
 
 namespace {
@@ -107,6 +109,10 @@ bool RemoteConfigStandIn::fetchNow(std::string& why) {
     }
     if (read != FileRead::Ok) {
         why = "cannot read " + settings_.documentPath;
+        return false;
+    }
+    if (!jsonDepthWithin(text)) {
+        why = settings_.documentPath + " is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
     Json doc = Json::parse(text, nullptr, false);

@@ -100,6 +100,30 @@ TEST(DirectInterstitial, AFailedLoadIsRetriedOnlyByTheNextShow) {
     EXPECT_TRUE(w.direct.destroyedTwice().empty());
 }
 
+TEST(DirectStandIn, PerKindLatencyAndOutcomesAndAScriptedShowFailure) {
+    AdsWorld w;
+    directWorld(w);
+    w.direct.setLoadSeconds("interstitial", 3);
+    w.direct.scriptLoads("interstitial", {false, true});
+    w.direct.failShows("interstitial", 1);
+    w.admob->RequestAndLoadInterstitialAd();
+    w.admob->RequestRectBannerAd();  // its own kind keeps the shared latency and fill
+    w.seconds(0.6);
+    EXPECT_TRUE(w.madeOf("mrec")[0].loaded);
+    EXPECT_FALSE(w.madeOf("interstitial")[0].failed);
+    w.seconds(2.5);
+    EXPECT_TRUE(w.madeOf("interstitial")[0].failed);
+    w.admob->RequestAndLoadInterstitialAd();
+    w.seconds(3.1);
+    ASSERT_NE(w.admob->interstitialAd, nullptr);
+    // The scripted failure spends the advert; the controller loads the next one at once.
+    w.admob->ShowInterstitialAd("Level_Complete");
+    w.frames(1);
+    EXPECT_FALSE(w.direct.showing());
+    EXPECT_TRUE(w.engine.log().contains("Interstitial ad failed to show with error: Scripted show failure."));
+    EXPECT_EQ(w.madeOf("interstitial").size(), 3u);
+}
+
 TEST(DirectRewarded, OneLoadAtStartARewardReachesTheFacadesCurrentCallbackOnce) {
     AdsWorld w;
     w.mediation.scriptLoads(MediationFormat::Rewarded, {false});  // the mediation side has nothing
@@ -229,6 +253,24 @@ TEST(CollapsibleBanner, ViewsKeptAndClearedAcrossRequestsLoadsAndFailures) {
     // Every view made was released, each exactly once.
     for (auto& m : w.madeOf("collapsible")) EXPECT_EQ(m.destroyed, 1) << m.serial;
     EXPECT_TRUE(w.direct.destroyedTwice().empty());
+}
+
+TEST(CollapsibleBanner, AnOlderViewFailingKeepsTheCurrentOneListedForTheNextCleanUp) {
+    AdsWorld w;
+    directWorld(w);
+    w.direct.scriptLoads({false, true});  // the older view fails, the newer one loads
+    w.collapsible->RequestBanner();
+    w.collapsible->RequestBanner();
+    w.seconds(0.6);
+    ASSERT_EQ(w.collapsible->_listBannerView.size(), 1u);
+    EXPECT_EQ(w.collapsible->_listBannerView[0], w.collapsible->currentBannerView);
+    w.collapsible->RequestBanner();
+    w.seconds(0.6);
+    w.collapsible->DestroyBannerView(true);
+    for (auto& m : w.madeOf("collapsible")) {
+        EXPECT_EQ(m.destroyed, 1) << m.serial;
+        EXPECT_FALSE(m.visible) << m.serial;
+    }
 }
 
 TEST(CollapsibleBanner, ItsControlCollapsesItAndAnEarlyLoadLeavesTheMediationBannerAlone) {

@@ -38,7 +38,14 @@ TEST(MaxBackOff, DelaysDoubleWithoutBoundForInterstitialsAndStopAt64ForRewarded)
 
 TEST(MaxStartUp, SetsUpTheFormatsInOrderOnceTheSdkIsInitialised) {
     AdsWorld w;
+    // The frame rate is the last step of start-up: no SDK call sees it set.
+    std::vector<int> rateAtCalls;
+    w.sink.setListener([&](const ServiceEvent& e) {
+        w.stamped.push_back({w.engine.time().time, e});
+        if (e.service == "mediation_ads" && e.kind == "call") rateAtCalls.push_back(w.engine.time().targetFrameRate);
+    });
     w.frames(2);
+    EXPECT_EQ(rateAtCalls, (std::vector<int>{-1, -1, -1}));
     EXPECT_EQ(w.engine.time().targetFrameRate, 60);
     EXPECT_TRUE(MaxAdsManager::IsMemoryAvailable);
     EXPECT_EQ(MaxAdsManager::Insatance.get(), w.max);
@@ -273,6 +280,13 @@ TEST(MaxBanner, ShowBeforeInitialisationIsHonouredAndTheRemoteFlagRules) {
     w.settle();
     EXPECT_TRUE(w.mediation.bannerVisible(unit));
     EXPECT_TRUE(AdOverlay::in(w.engine).stripVisible(MediationAdsStandIn::bannerStripId(unit)));
+    auto paidBanners = [&] {
+        int n = 0;
+        for (auto& s : w.stamped)
+            n += s.event.name == "revenuePaid" && s.event.params.find("\"BANNER\"") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(paidBanners(), 1);  // shown before it existed, paid once it is on screen
     w.max->HideBanner();
     EXPECT_FALSE(w.mediation.bannerVisible(unit));
     firebasecall::Banner_Ad = false;
@@ -282,7 +296,10 @@ TEST(MaxBanner, ShowBeforeInitialisationIsHonouredAndTheRemoteFlagRules) {
     w.max->ShowMaxBanner();
     EXPECT_TRUE(w.mediation.bannerVisible(unit));
     w.frames(1);
-    EXPECT_TRUE(has(w.names("attribution"), "applovin_max_sdk"));  // a shown banner is paid
+    EXPECT_EQ(paidBanners(), 2);  // each time it comes back on screen
+    w.max->ShowMaxBanner();
+    w.frames(1);
+    EXPECT_EQ(paidBanners(), 2);  // already showing
 }
 
 TEST(MaxAppOpen, TwoReturnsFromBackgroundAfterAFullScreenAdvert) {
@@ -328,6 +345,29 @@ TEST(MaxAppOpen, TwoReturnsFromBackgroundAfterAFullScreenAdvert) {
     w.frames(2);
     EXPECT_FALSE(has(w.names("remote_config", "event", from), "Max_AppOpen_Show_"));
     EXPECT_FALSE(MaxAdsManager::IsInterPresent);
+}
+
+// The app-open advert belongs to the return: going to the background neither loads nor shows
+// one, coming back does.
+TEST(MaxAppOpen, IsTriedOnReturnNotOnLeaving) {
+    AdsWorld w;
+    w.settle();
+    const struct {
+        int loadsAfterLeaving, loadsAfterReturn;
+        bool shownOnReturn;
+    } visits[] = {{0, 1, false}, {1, 2, true}};  // the first return loads one, the second shows it
+    int i = 0;
+    for (const auto& v : visits) {
+        SCOPED_TRACE(i++);
+        std::size_t from = w.mark();
+        w.engine.applicationPause(true);
+        EXPECT_EQ(w.mediation.loadsStarted(MediationFormat::AppOpen), v.loadsAfterLeaving);
+        EXPECT_FALSE(has(w.names("remote_config", "event", from), "Max_AppOpen_Show_"));
+        w.engine.applicationPause(false);
+        w.seconds(0.6);
+        EXPECT_EQ(w.mediation.loadsStarted(MediationFormat::AppOpen), v.loadsAfterReturn);
+        EXPECT_EQ(has(w.names("remote_config", "event", from), "Max_AppOpen_Show_"), v.shownOnReturn);
+    }
 }
 
 TEST(MaxMemoryGate, OpensFromExactly201MebibytesAndStaysClosedWhenTheQueryFails) {

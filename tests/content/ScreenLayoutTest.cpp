@@ -9,8 +9,10 @@
 #include "content/ContentFixtures.h"
 #include "content/LevelScene.h"
 #include "content/ScreenLayout.h"
+#include "flow/LevelManager.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/splines.h"
 #include "platform/ui.h"
 
 namespace qs {
@@ -123,6 +125,58 @@ void eachText(SceneObject& o, float dpPerUnit, const std::function<void(const st
     if (!o.activeSelf()) return;
     if (auto* t = o.get<Text>(); t && !t->text.empty()) f(o.name() + " \"" + t->text + "\"", t->fontSize * dpPerUnit);
     for (SceneObject* c : o.children()) eachText(*c, dpPerUnit, f);
+}
+
+// A win on each shape: the card lies beside the solved figure on wide screens and below it on
+// upright ones, the whole figure stays on screen under the top band, and nothing of it is
+// under the card.
+TEST(ScreenLayout, TheSolvedFigureStaysInViewBesideOrAboveTheCompletionCard) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Engine engine;
+        engine.setScreenSize(shape.screen);
+        engine.setScreenTraits(shape.traits);
+        LevelData level = test::authored(test::squareWithDiagonal());
+        LevelSceneParts parts = buildLevelScene(engine, level);
+        engine.frame(1.0f / 60, {});
+        auto extent = [&] {
+            Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+            for (Tube* t : parts.figure().tubes)
+                for (int k = 0; k <= 20; ++k) {
+                    Vec2 p = parts.camera->worldToScreen(t->worldPosition(k / 20.0));
+                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+                }
+            return std::max(hi.x - lo.x, hi.y - lo.y);
+        };
+        const float inPlay = extent();
+        LevelManager::instance.get()->levelcomplete();
+        for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60, {});
+        const Rect card = engine.find("card", false)->get<UiElement>()->screenRect();
+        const Rect band = engine.find("settingsBtn")->get<UiElement>()->screenRect();
+        Rect figure{1e9f, 1e9f, 0, 0};
+        float right = -1e9f, top = -1e9f;
+        for (Tube* t : parts.figure().tubes)
+            for (int k = 0; k <= 20; ++k) {
+                Vec2 p = parts.camera->worldToScreen(t->worldPosition(k / 20.0));
+                EXPECT_FALSE(card.contains(p)) << k;
+                figure.x = std::min(figure.x, p.x), figure.y = std::min(figure.y, p.y);
+                right = std::max(right, p.x), top = std::max(top, p.y);
+            }
+        figure.w = right - figure.x, figure.h = top - figure.y;
+        EXPECT_TRUE(inside(figure, {0, 0, shape.screen.x, band.y}));
+        // Beside on wide screens, below on tall ones; a tablet upright may take either.
+        const bool beside = card.x >= right, below = card.y + card.h <= figure.y;
+        if (shape.wide) {
+            EXPECT_TRUE(beside);
+        }
+        if (shape.screen.y >= 1.6f * shape.screen.x) {
+            EXPECT_TRUE(below);
+        }
+        EXPECT_TRUE(beside || below);
+        // Made room for, not shrunk to a speck; never drawn larger than in play.
+        EXPECT_GE(extent(), 0.35f * inPlay);
+        EXPECT_LE(extent(), inPlay * 1.001f);
+    }
 }
 
 // Every panel of the level screen, opened on each shape: its buttons lie inside the safe area,

@@ -75,8 +75,8 @@ TEST(ShopSim, ClosingTheAdvertEarlyUnlocksNothing) {
 
 TEST(ShopSim, TheSkinAndTheBackgroundClaimOfButtonTwoWriteOneKey) {
     SimRun r = simulate(
-        "tap claimbtn2\nad reward\nframes 2\nad close\nframes 2\n"
-        "wait 1\ntap bgTab\ntap BGclaimbtn2\nad reward\nframes 2\nad close\nframes 2\n");
+        "tap Buttons2\ntap claimbtn2\nad reward\nframes 2\nad close\nframes 2\n"
+        "wait 1\ntap bgTab\ntap BGButtons2\ntap BGclaimbtn2\nad reward\nframes 2\nad close\nframes 2\n");
     ASSERT_EQ(r.exitCode, 0) << r.error();
     EXPECT_EQ(r.writes("claimstt2"), std::vector<int>({10, 10}));
     EXPECT_EQ(r.store["SkinUnlocked2"], 10);

@@ -115,7 +115,7 @@ TEST(Shops, LockedSkinPreviewsInThePanelOnlyAndReopeningShowsTheSelectedOne) {
     Shop s(true, {{"SelectedSkin", 0}});
     s.open();
     s.tap("Buttons3");
-    EXPECT_EQ(s.parts.skins->renders->material.name, "line3");
+    EXPECT_EQ(s.parts.skins->renders->material->name, "line3");
     EXPECT_EQ(s.activeParticles(), "0001000000");
     EXPECT_TRUE(s.engine.find("watchvideoBtn3"));
     EXPECT_EQ(s.stored("SelectedSkin"), 0);
@@ -130,7 +130,7 @@ TEST(Shops, LockedSkinPreviewsInThePanelOnlyAndReopeningShowsTheSelectedOne) {
 
     s.close();
     s.open();
-    EXPECT_EQ(s.parts.skins->renders->material.name, "line0");
+    EXPECT_EQ(s.parts.skins->renders->material->name, "line0");
     EXPECT_EQ(s.activeParticles(), "1000000000");
 }
 
@@ -141,7 +141,7 @@ TEST(Shops, UnlockedSkinIsStoredAndMarkedOnItsButtonOnly) {
     ASSERT_TRUE(s.skin(4).watchvideoBtn->activeSelf());
     s.tap("Buttons5");
     EXPECT_EQ(s.stored("SelectedSkin"), 5);
-    EXPECT_EQ(s.parts.skins->renders->material.name, "line5");
+    EXPECT_EQ(s.parts.skins->renders->material->name, "line5");
     for (SceneObject* v : s.parts.skins->watchvideoButtons) EXPECT_FALSE(v->activeSelf()) << v->name();
     // 0 and 7 are unlocked too, yet lose both marks until their next status check.
     EXPECT_EQ(Shop::marks(s.parts.skins->Buttons), ". A A A A SU A . A A ");
@@ -176,6 +176,10 @@ TEST(Shops, StatusIsUnlockedOnlyAtTenAndLevelGatesOpenFromTheirLevel) {
         s.open();
         EXPECT_EQ(s.stored("SkinUnlocked3") == 10, g.open) << g.level;
         EXPECT_EQ(s.engine.find("removeAd3") == nullptr, g.open) << g.level;
+        // The pill names the top label's level at which the gate opens.
+        if (!g.open) {
+            EXPECT_EQ(s.engine.find("removeAd3")->getInChildren<Text>()->text, "Level 6");
+        }
         EXPECT_EQ(s.skin(3).AdIcon->activeSelf(), !g.open);
         s.showBackgrounds();
         EXPECT_EQ(s.stored("bgSkinUnlocked3") == 10, g.open) << g.level;
@@ -212,7 +216,11 @@ TEST(Shops, ClaimPathsOfBothShopsWriteTheSameClaimKey) {
     Shop s;
     s.open();
     ASSERT_TRUE(shopItemPlan(2).claim);
+    // The claim is the tapped item's labelled action, not the cell: a tap previews first.
+    EXPECT_FALSE(s.skin(2).claimbtn->activeSelf());
+    s.tap("Buttons2");
     EXPECT_TRUE(s.skin(2).claimbtn->activeSelf());
+    EXPECT_EQ(MaxAdsManager::ad_placement_name_rwd, "");
     s.tap("claimbtn2");
     EXPECT_EQ(MaxAdsManager::ad_placement_name_rwd, "cLine_Unlocked_with_Video");
     s.rewarded->RewardActionResult(false);  // the claim path ignores the bool
@@ -223,6 +231,7 @@ TEST(Shops, ClaimPathsOfBothShopsWriteTheSameClaimKey) {
 
     s.prefs.deleteKey("claimstt2");
     s.showBackgrounds();
+    s.tap("BGButtons2");
     s.tap("BGclaimbtn2");
     EXPECT_EQ(MaxAdsManager::ad_placement_name_rwd, "Bg_Unlocked_with_Video");
     s.reward();
@@ -232,6 +241,8 @@ TEST(Shops, ClaimPathsOfBothShopsWriteTheSameClaimKey) {
 
     // A claimed item has no claim control at the next level scene.
     Shop later(true, {{"SkinUnlocked2", 10}});
+    later.open();
+    later.tap("Buttons2");
     EXPECT_FALSE(later.skin(2).claimbtn->activeSelf());
 }
 
@@ -273,11 +284,15 @@ TEST(Shops, RandomUnlockEndsWhenOnlyItemZeroIsLocked) {
     EXPECT_FALSE(s.prefs.hasKey("SkinUnlocked0"));
     EXPECT_FALSE(s.prefs.hasKey("SelectedSkin"));
 
-    // With one of 1 to 9 locked, that one is unlocked and selected.
-    s.prefs.deleteKey("SkinUnlocked6");
-    s.parts.skins->randomUnlocked();
-    EXPECT_EQ(s.stored("SkinUnlocked6"), 10);
-    EXPECT_EQ(s.stored("SelectedSkin"), 6);
+    // With one of 1 to 9 locked, that one is unlocked and selected, the first and last included
+    // (a draw that never reached one of them would go on for ever).
+    for (int last : {1, 6, 9}) {
+        SCOPED_TRACE(last);
+        s.prefs.deleteKey("SkinUnlocked" + std::to_string(last));
+        s.parts.skins->randomUnlocked();
+        EXPECT_EQ(s.stored("SkinUnlocked" + std::to_string(last)), 10);
+        EXPECT_EQ(s.stored("SelectedSkin"), last);
+    }
 }
 
 TEST(Shops, WithoutALevelScreenATapStillSelectsAndLogsOnce) {

@@ -39,9 +39,15 @@ check() {  # name, fewest and most tubes drawn, frames, then the program's argum
   local name=$1 fewest=$2 most=$3 frames=$4
   shift 4
   local log
-  log=$(env "${env_vars[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --quiet --data "$data" \
+  # A data folder that does not exist yet: the game makes it, with its parents.
+  local folder="$data/$name/data"
+  log=$(env "${env_vars[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --quiet --data "$folder" \
         --size 540x960 --frames "$frames" --screenshot "$out/$name.png" "$@")
   echo "$log"
+  if [[ ! -d "$folder" ]]; then
+    echo "desktop-smoke: $name did not make its data folder $folder" >&2
+    exit 1
+  fi
   local colours drawn
   colours=$(sed -n 's/^screenshot: .* \([0-9][0-9]*\) colours.*/\1/p' <<<"$log")
   drawn=$(sed -n 's/^screenshot: .* \([0-9][0-9]*\) tubes.*/\1/p' <<<"$log")

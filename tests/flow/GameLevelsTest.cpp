@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -20,13 +21,14 @@ struct Started {
     TempDir dir;
     std::unique_ptr<Game> game;
     std::unique_ptr<HeadlessBackend> backend;
-    explicit Started(int level) {
+    explicit Started(int level, const std::string& levelsDir = {}) {
         {
             FilePrefs store(dir.file("prefs.bin"));
             store.setInt("level", level);
         }
         GameOptions o;
         o.dataDir = dir.path();
+        o.levelsDir = levelsDir;
         game = std::make_unique<Game>(o);
         game->start();
         backend = std::make_unique<HeadlessBackend>(game->engine());
@@ -60,6 +62,25 @@ TEST(GameLevels, StoredLevelsKeepTheirFiguresAndTheTutorialComesOnlyAtZero) {
         ASSERT_EQ(s.game->engine().activeSceneName(), "level");
         EXPECT_EQ(fileName(s.game->currentLevel()), levelFile(c.file)) << c.stored;
     }
+}
+
+// A shipped file cut short keeps its place: the files after it keep their stored levels, and
+// its own place shows a stand-in, with one line in the log.
+TEST(GameLevels, ADamagedFileKeepsItsPlace) {
+    TempDir levels;
+    std::filesystem::copy(std::string(QS_SOURCE_DIR) + "/content/levels", levels.path());
+    std::filesystem::resize_file(levels.file("level02.json"), 40);
+    for (int stored : {1, 3, 4}) {
+        Started s(stored, levels.path());
+        EXPECT_EQ(fileName(s.game->currentLevel()), levelFile(stored)) << stored;
+    }
+    Started s(2, levels.path());
+    ASSERT_NE(s.game->currentLevel(), nullptr);
+    EXPECT_EQ(s.game->currentLevel()->title, "stand-in for level02.json");
+    int lines = 0;
+    for (const std::string& line : s.game->engine().log().lines())
+        lines += line.rfind("levels: level02.json", 0) == 0 && line.find("a stand-in figure keeps its place") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(GameLevels, ClosingTheGameBetweenTheWinAndTheTimedStoreKeepsTheWin) {

@@ -3,8 +3,10 @@
 #include "ads/MaxAdsManager.h"
 #include "flow/FlowFixture.h"
 #include "flow/hint.h"
+#include "flow/SaveNotice.h"
 #include "flow/uimana.h"
 #include "platform/engine.h"
+#include "runtime/prefs/MemoryPrefs.h"
 
 namespace qs::test {
 namespace {
@@ -16,10 +18,10 @@ TEST_F(Flow, WinIsTakenOnceAndStoredOnceEvenWhenTheStoreChangesMeanwhile) {
     EXPECT_TRUE(m().perfectSp->object().activeSelf());
     EXPECT_FALSE(m().settingsBtn->interactable);
     EXPECT_EQ(haptics.pulses, 1);
-    engine.prefs().setInt("level", 40);  // changed elsewhere before the timed store
+    engine.prefs().setInt("level", 40);  // another copy got further before the timed store
     m().levelcomplete();                   // a second report in the same scene
     backend.runFor(3);
-    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(stored(), 40);  // a win never lowers the level, nor counts twice
     EXPECT_EQ(LevelManager::firstText, 2);
     EXPECT_EQ(haptics.pulses, 1);
 }
@@ -50,6 +52,30 @@ TEST_F(Flow, PraiseAlternatesByWhetherTheLevelSawAFailure) {
     }
 }
 
+// Stars follow the stroke just played; the store keeps each level's best under its own key.
+TEST_F(Flow, StarsFollowFailuresAndHintsAndTheStoreKeepsTheBest) {
+    struct Case {
+        int failures;
+        bool hint;
+        int stars;
+        int best;  // stored for level 3 after this win
+    };
+    const Case cases[] = {{1, false, 2, 2}, {0, false, 3, 3}, {3, false, 1, 3}, {0, true, 2, 3}, {2, true, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failures << " failures, hint " << c.hint);
+        load(3);
+        m().count = c.failures;
+        if (c.hint) m().HintBtnNoAd();
+        m().levelcomplete();
+        EXPECT_EQ(m().starsWon(), c.stars);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m().stars[static_cast<std::size_t>(i)]->sprite, i < c.stars ? "star" : "star_outline") << i;
+        EXPECT_EQ(engine.prefs().getInt("levelStars3", 0), c.best);
+    }
+    EXPECT_EQ(engine.prefs().getInt("levelStars4", 0), 0);
+    EXPECT_EQ(LevelManager::starsFor(4, true), 1);
+}
+
 TEST_F(Flow, InterstitialPacingByLevel) {
     struct Case {
         int stored;
@@ -73,6 +99,19 @@ TEST_F(Flow, InterstitialPacingByLevel) {
         m().levelcomplete();
         EXPECT_EQ(MaxAdsManager::ad_placement_name_inter == "Level_Complete", c.shown) << c.stored << " " << c.timer;
     }
+}
+
+TEST_F(Flow, GoingBackBelowTheTwentyFirstLevelKeepsTheTimeCounted) {
+    SceneObject& ads = engine.create("MaxAdsManager");
+    engine.makePersistent(ads);
+    ads.add<MaxAdsManager>();
+    // The registered defaults: 15 s on levels 1 to 20, 10 s from the 21st.
+    load(20);
+    backend.runFor(12);
+    load(16);
+    backend.runFor(3.8);
+    m().levelcomplete();
+    EXPECT_EQ(MaxAdsManager::ad_placement_name_inter, "Level_Complete");
 }
 
 TEST_F(Flow, FailureFlashesForHalfASecond) {
@@ -102,6 +141,29 @@ TEST_F(Flow, NextPressedTwiceReloadsOnceWithAndWithoutFades) {
         backend.runFor(2);
         EXPECT_EQ(loads, before + 1) << fades;
     }
+}
+
+TEST_F(Flow, ASecondPressWithoutFadesNeitherReloadsAgainNorPutsTheReloadOff) {
+    firebasecall::fadeTransistion = false;
+    // Frames from the first press to the reload, for one press and for a second press a frame
+    // later, whose own wait would end a frame after the first one's.
+    int framesTo[2] = {};
+    for (int presses : {1, 2}) {
+        load(3);
+        const int before = loads;
+        m().NextLevel();
+        backend.step();
+        if (presses == 2) m().NextLevel();
+        int frames = 1;
+        while (loads == before && frames < 120) {
+            backend.step();
+            ++frames;
+        }
+        framesTo[presses - 1] = frames;
+        backend.runFor(1);
+        EXPECT_EQ(loads, before + 1) << presses;
+    }
+    EXPECT_EQ(framesTo[1], framesTo[0]);
 }
 
 TEST_F(Flow, PendingReloadIsDroppedWhenItsSceneIsGone) {
@@ -188,6 +250,54 @@ TEST_F(Flow, BarFillsToTheNextTenthLevelOverOneSecond) {
         EXPECT_FLOAT_EQ(m().bossBar->value(), c.target) << c.stored;
         EXPECT_TRUE(m().nextButton->activeSelf());
     }
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// Storage that takes a set number of writes and refuses every one after, as a full quota does.
+struct FillingPrefs : MemoryPrefs {
+    int room = 1 << 30;
+    std::map<std::string, int> kept;
+    void setInt(const std::string& key, int value) override {
+        MemoryPrefs::setInt(key, value);
+        if (room > 0) {
+            --room;
+            kept[key] = value;
+        } else {
+            refused = true;
+        }
+    }
+    bool keepsChanges() const override { return !refused; }
+    bool refused = false;
+};
+
+// The win that fills the storage: what was kept stays consistent (the level stored is never
+// above the highest stored), and the player is told once per run, over the board.
+TEST_F(Flow, FullStorageKeepsRelatedKeysConsistentAndIsToldOnce) {
+    FillingPrefs prefs;
+    engine.setPrefs(&prefs);
+    load(3);
+    EXPECT_FALSE(active("saveNotice"));
+    prefs.room = 1;  // room for one of the win's two writes
+    m().levelcomplete();
+    backend.runFor(3);
+    EXPECT_EQ(prefs.kept["highestLevel"], 4);
+    EXPECT_EQ(prefs.kept["level"], 3);
+    EXPECT_TRUE(active("saveNotice"));
+    SceneObject* status = engine.find("saveNotice", true)->find("status");
+    const Text* note = status ? status->get<Text>() : nullptr;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text, "Progress cannot be saved on this device.");
+    backend.runFor(SaveNotice::kSeconds);
+    EXPECT_FALSE(active("saveNotice"));
+    load(5);  // still refused after a reload: not told again
+    backend.runFor(1);
+    EXPECT_FALSE(active("saveNotice"));
+    engine.setPrefs(nullptr);
 }
 
 }  // namespace

@@ -115,7 +115,10 @@ TEST_F(Flow, LevelGridOffersReachedLevelsMarksTheCurrentAndLocksTheRest) {
     m().levelSelection(1);
     m().RestartLevel();
     EXPECT_EQ(stored(), 5);
-    backend.runFor(3.6);
+    // Nothing reloads before the chosen level's own reload, due 3.5 s after the choice.
+    backend.runFor(3.0);
+    EXPECT_EQ(loads, before) << "a restart in the wait started a reload of its own";
+    backend.runFor(0.6);
     EXPECT_EQ(loads, before + 1);
     EXPECT_EQ(m().LevelNo->text, "Level 6");
     backend.runFor(3.6);
@@ -140,7 +143,7 @@ TEST_F(Flow, EveryButtonShadesWhileHeldAndClicks) {
     AudioSource& click = *engine.find("clickSound")->get<AudioSource>();
     backend.press(face.screenRect().center());
     EXPECT_TRUE(gear->get<ButtonFeel>()->pressed());
-    EXPECT_LT(face.color.r, rest.r);
+    EXPECT_LT(face.color->r, rest.r);
     backend.release();
     EXPECT_EQ(face.color, rest);
     EXPECT_EQ(click.oneShots, 1);

@@ -17,7 +17,7 @@ TEST_F(Flow, StoredLevelPicksItsFileAndTheListRepeats) {
     // Four figures after the tutorial: stored 1 .. 4 show their own files, and the list repeats.
     const Case cases[] = {{1, "level01", "Level 2"},  {4, "level04", "Level 5"},       {5, "level01", "Level 6"},
                           {8, "level04", "Level 9"},  {-1, "level03", "Level 0"},
-                          {INT_MAX, "level03", "Level 2147483648"}};
+                          {INT_MAX, "level03", "Level 2147483647"}};
     for (const Case& c : cases) {
         load(c.stored);
         ASSERT_NE(scene.shownData(), nullptr) << c.stored;
@@ -58,6 +58,12 @@ TEST_F(Flow, TenthLevelCounterIsWrittenFromTheLevelSoRepeatsAndDriftDoNotMoveThe
     EXPECT_EQ(LevelManager::levelCheck(engine), 19);
     load(18);
     EXPECT_TRUE(active("hardlevelimage"));
+    // A damaged negative level is no tenth level: it leaves the cadence usable.
+    load(-11);
+    EXPECT_FALSE(active("hardleveltext"));
+    EXPECT_EQ(LevelManager::levelCheck(engine), 19);
+    load(18);
+    EXPECT_TRUE(active("hardlevelimage"));
 
     engine.prefs().setInt("levelCheck", 49);  // drifted by repeated set-ups
     load(19);
@@ -74,20 +80,23 @@ TEST_F(Flow, UnusableCadenceMarksNothingAndDoesNotDivideByZero) {
     EXPECT_TRUE(engine.log().contains("hard-level cadence 0 is not usable"));
 }
 
-TEST_F(Flow, LastIntLevelStaysInRangeWhenWon) {
+TEST_F(Flow, LastIntLevelStaysOnItselfInTheStoreTheLabelTheEventsAndTheBar) {
     load(INT_MAX);
+    EXPECT_EQ(m().LevelNo->text, "Level 2147483647");
     m().levelcomplete();
     backend.runFor(2.6);
     EXPECT_EQ(stored(), INT_MAX);
-    // The next level is 2147483648 in 64 bits, eighth of its block of ten.
-    EXPECT_NEAR(m().bossBar->value(), 0.82f, 1e-5);
+    // The stored 2147483647 is the seventh of its block of ten.
+    EXPECT_NEAR(m().bossBar->value(), 0.73f, 1e-5);
+    m().levelSelection(INT_MAX);
+    EXPECT_EQ(m().LevelNo->text, "Level 2147483647");
 }
 
 TEST_F(Flow, DamagedSkinAndBackgroundIndicesFallBackToZeroForThisSceneOnly) {
     engine.prefs().setInt("SelectedSkin", 99);
     engine.prefs().setInt("bgSkin", -3);
     load(2);
-    for (Tube* t : scene.figure().tubes) EXPECT_EQ(t->object().get<MeshRenderer>()->material.name, "line0");
+    for (Tube* t : scene.figure().tubes) EXPECT_EQ(t->object().get<MeshRenderer>()->material->name, "line0");
     EXPECT_EQ(m().bgImage->sprite, "bg0");
     EXPECT_TRUE(m().DrawParticles[0]->activeSelf());
     EXPECT_TRUE(engine.log().contains("no line skin 99; using skin 0"));
@@ -131,17 +140,20 @@ TEST_F(Flow, SoundSwitchSetsTheVolumeAtEverySetUp) {
     EXPECT_EQ(engine.audio().volume, 1);
 }
 
-TEST_F(Flow, InterstitialTimerStopsAtTheThresholdOfTheRuleForThisLevel) {
-    firebasecall::inter_Frequency_Count = 2;
-    firebasecall::inter_Ad_After_20_Levels = 3;
-    load(5);
-    backend.runFor(5);
-    EXPECT_NEAR(LevelManager::Interstitial_TimeCount, 2, 1.0 / 60 + 1e-4);
-    // From the 21st level on the later threshold rules, even above the early one.
-    LevelManager::Interstitial_TimeCount = 0;
-    load(20);
-    backend.runFor(5);
-    EXPECT_NEAR(LevelManager::Interstitial_TimeCount, 3, 1.0 / 60 + 1e-4);
+TEST_F(Flow, InterstitialTimerStopsAtTheLargerThresholdOnEveryLevel) {
+    struct Case {
+        double early, late;
+        int stored;
+    };
+    const Case cases[] = {{2, 3, 5}, {2, 3, 20}, {3, 2, 5}, {3, 2, 20}};
+    for (const Case& c : cases) {
+        firebasecall::inter_Frequency_Count = c.early;
+        firebasecall::inter_Ad_After_20_Levels = c.late;
+        LevelManager::Interstitial_TimeCount = 0;
+        load(c.stored);
+        backend.runFor(5);
+        EXPECT_NEAR(LevelManager::Interstitial_TimeCount, 3, 1.0 / 60 + 1e-4) << c.early << " " << c.late << " " << c.stored;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ struct FakeStorage : KeyValueStorage {
         return true;
     }
     std::vector<std::string> skippedEntries() const override { return skipped; }
+    bool read(const std::string& name, std::string& out) override {
+        const auto it = entries.find(name);
+        if (!readable || it == entries.end()) return false;
+        out = it->second;
+        return true;
+    }
     bool write(const std::string& name, const std::string& value) override {
         if (!writable) return false;
         ++writes;
@@ -77,13 +83,47 @@ TEST_F(Prefs, RefusedWritesKeepValuesForTheSessionAndSaySoOnce) {
     storage.writable = false;
     StoragePrefs p(storage, logger());
     ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(p.keepsChanges());
     p.setInt("level", 2);
     p.setInt("level", 3);
     EXPECT_EQ(p.getInt("level", 0), 3);
     EXPECT_EQ(log.size(), 2u);  // one line for the refused writes
+    EXPECT_FALSE(p.keepsChanges());
     storage.writable = true;
     p.setInt("level", 5);
     EXPECT_EQ(storage.entries["quillstroke/level"], "5");
+    EXPECT_TRUE(p.keepsChanges());
+}
+
+PrefMerge levelsRise(const std::string& key) {
+    return key == "level" || key == "highestLevel" ? PrefMerge::NeverLower : PrefMerge::LastWriter;
+}
+
+// Two tabs of the game on one storage: a raise never writes below the other tab's progress, a
+// tab follows the other's changes through the storage event, and its own choices still stand.
+TEST_F(Prefs, TwoPagesOnOneStorageNeverUndoEachOthersProgress) {
+    storage.entries = {{"quillstroke/highestLevel", "5"}, {"quillstroke/isSoundon", "1"}};
+    StoragePrefs a(storage), b(storage);
+    a.setMergeRule(levelsRise);
+    b.setMergeRule(levelsRise);
+    a.setInt("highestLevel", 7);  // no event reaches b: the write must merge by itself
+    b.setInt("highestLevel", 6);
+    EXPECT_EQ(storage.entries["quillstroke/highestLevel"], "7");
+    EXPECT_EQ(b.getInt("highestLevel", 0), 7);
+
+    const std::string off = "0", eight = "8", junk = "x";
+    b.changedElsewhere("isSoundon", &off);
+    b.changedElsewhere("highestLevel", &eight);
+    b.changedElsewhere("highestLevel", &junk);
+    b.changedElsewhere("level", nullptr);
+    EXPECT_EQ(b.all(), (std::vector<std::pair<std::string, int>>{{"highestLevel", 8}, {"isSoundon", 0}}));
+
+    b.setInt("level", 9);
+    const std::string nine = "9";
+    a.changedElsewhere("level", &nine);
+    EXPECT_EQ(a.getInt("level", 0), 9);
+    a.setInt("level", 3);  // a's own lowering (a choice in the level grid) stands
+    EXPECT_EQ(storage.entries["quillstroke/level"], "3");
 }
 
 // Storage that cannot be read may still hold the player's progress: it is never written.

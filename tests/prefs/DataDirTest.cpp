@@ -52,3 +52,21 @@ TEST(DefaultDataDir, FollowsXdgDataHomeElseHomeAndCreatesTheFolder) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(MakeDataDir, MakesAMissingFolderWithItsParentsAndRefusesAFile) {
+    test::TempDir dir;
+    std::string why;
+    EXPECT_TRUE(makeDataDir(dir.file("a/b/c"), why));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("a/b/c")));
+    EXPECT_TRUE(makeDataDir(dir.file("a/b/c"), why));  // already there
+    dir.write("file", "x");
+    EXPECT_FALSE(makeDataDir(dir.file("file"), why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(makeDataDir(dir.file("file/under"), why));
+}
+
+}  // namespace
+}  // namespace qs

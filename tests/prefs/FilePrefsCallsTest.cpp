@@ -135,12 +135,11 @@ void makeStore(const std::string& store) {
     prefs.setInt("a", 1);
 }
 
+// Temporary files left in the folder.
 std::vector<std::string> leftovers(const test::TempDir& dir) {
     std::vector<std::string> found;
-    for (const auto& e : fs::directory_iterator(dir.path())) {
-        const std::string n = e.path().filename().string();
-        if (n != "prefs.bin" && n != "prefs.bak") found.push_back(n);
-    }
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().extension() == ".tmp") found.push_back(e.path().filename().string());
     return found;
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "ServicesWorld.h"
 #include "flow/GlobalConstant.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
+#include "support/TempDir.h"
 
 namespace qs {
 namespace {
@@ -187,6 +189,40 @@ TEST(Analytics, EventLogFileHoldsOneJsonLinePerEvent) {
     ASSERT_EQ(lines.size(), 2u);
     for (const std::string& l : lines) EXPECT_FALSE(nlohmann::json::parse(l, nullptr, false).is_discarded()) << l;
     EXPECT_EQ(lines[0], R"({"service":"app_metrics","kind":"event","name":"AdsData","params":{},"text":"{\"Max\":{\"Rewarded\":{\"x\\\"\":\"Show\"}}}"})");
+}
+
+// A game left running: memory keeps the latest events, the file rotates at its size with one
+// old file kept, and a link planted at the log's name is never written through.
+TEST(Analytics, EventMemoryAndLogFileStayBoundedAndTheLogFollowsNoLink) {
+    test::TempDir dir;
+    const std::string path = dir.file("service-events.jsonl");
+    const std::string big(1000, 'x');
+    {
+        EventSink sink(path);
+        for (int i = 0; i < 3000; ++i) sink.record({"app_metrics", "event", "n" + std::to_string(i), "{}", big});
+        EXPECT_LE(sink.events().size(), 2 * EventSink::kKeptEvents);
+        for (int i = 3000; i < 9000; ++i) sink.record({"app_metrics", "event", "n" + std::to_string(i)});
+        EXPECT_GE(sink.events().size(), EventSink::kKeptEvents);
+        EXPECT_LE(sink.events().size(), 2 * EventSink::kKeptEvents);
+        EXPECT_EQ(sink.events().back().name, "n8999");
+        EXPECT_TRUE(sink.logWritable());
+    }
+    EXPECT_LE(static_cast<long long>(std::filesystem::file_size(path)), EventSink::kMaxLogBytes);
+    EXPECT_LE(static_cast<long long>(std::filesystem::file_size(path + ".1")), EventSink::kMaxLogBytes);
+    EXPECT_GT(std::filesystem::file_size(path + ".1"), 0u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+    const std::string target = dir.file("elsewhere");
+    dir.write("elsewhere", "");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+    {
+        EventSink sink(path);
+        sink.record({"app_metrics", "event", "planted"});
+        EXPECT_FALSE(sink.logWritable());
+        EXPECT_EQ(sink.events().size(), 1u);
+    }
+    EXPECT_EQ(std::filesystem::file_size(target), 0u);
 }
 
 }  // namespace

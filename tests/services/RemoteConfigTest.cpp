@@ -65,8 +65,11 @@ TEST(RemoteConfig, FetchOutcomesDecideWhichValuesRule) {
         Flags expected;
         const char* logPart;  // a line the stand-in writes, or null
     };
+    // Far under the size limit, deep enough to overflow the stack where the tree is copied.
+    const std::string deep = "{\"Banner_Ad\": " + std::string(120000, '[') + std::string(120000, ']') + "}";
     const Case cases[] = {
         {"offline", "{\"Banner_Ad\": true}", true, kInitial, "fetch failed: offline"},
+        {"deeply nested document", deep.c_str(), false, kInitial, "is nested deeper than 64 levels"},
         {"no document", nullptr, false, kInitial, "fetch failed: no configuration document"},
         {"malformed document", "{\"Banner_Ad\": tru", false, kInitial, "is not a JSON object"},
         {"server without keys", "{}", false, kRegistered, nullptr},

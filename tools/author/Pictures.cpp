@@ -220,7 +220,9 @@ std::optional<LevelData> drawPicture(const std::string& name, std::string* why, 
     it->second.draw(paths);
     BuildOptions o;
     o.draft = draft;
-    return buildFigure(paths, o, why);
+    std::optional<LevelData> level = buildFigure(paths, o, why);
+    if (level) level->made.picture = name;
+    return level;
 }
 
 }  // namespace qs::author

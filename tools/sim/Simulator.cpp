@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <nlohmann/json.hpp>
+
+#include "platform/json_depth.h"
 #include <ostream>
 #include <sstream>
 
@@ -230,7 +232,7 @@ struct Simulator::Impl {
             Json j = head("event");
             j["service"] = service;
             j["name"] = name;
-            Json parsed = Json::parse(params, nullptr, false);
+            Json parsed = jsonDepthWithin(params) ? Json::parse(params, nullptr, false) : Json(Json::value_t::discarded);
             if (parsed.is_discarded())
                 j["text"] = params;
             else
@@ -389,6 +391,17 @@ struct Simulator::Impl {
         if (!game->adOperation(a.command(), a[0], arg)) return a.fail("no such operation " + a[0]);
         return true;
     }
+    // `ad-fill`, `ad-latency`, `ad-fail-loads`, `ad-fail-show`, `ad-network`: settings of the
+    // advert stand-ins (runtime/sdk/AdSetting.h), from now on; they run no frame.
+    bool adSetting(Args& a) {
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < a.size(); ++i) args.push_back(a[i]);
+        AdSetting setting;
+        std::string problem = parseAdSetting(a.command().substr(3), args, setting);
+        if (!problem.empty()) return a.fail(problem);
+        game->applyAdSetting(setting);
+        return true;
+    }
     bool background(Args&) {
         engine().applicationPause(true);
         return true;
@@ -431,7 +444,7 @@ struct Simulator::Impl {
             tj["to"] = t->clipTo();
             tj["completed"] = t->IsCompleted;
             auto* mr = t->object().get<MeshRenderer>();
-            tj["material"] = mr ? mr->material.name : "";
+            tj["material"] = mr ? mr->material->name : "";
             tubes.push_back(std::move(tj));
         }
         j["tubes"] = std::move(tubes);
@@ -488,6 +501,11 @@ struct Simulator::Impl {
             {"ad", "reward|close|close-if-shown|fail|paid", 1, 1, &Impl::ad},
             {"direct", "OPERATION [PLACEMENT]", 1, 64, &Impl::adOperation},
             {"collapsible", "OPERATION [true|false]", 1, 2, &Impl::adOperation},
+            {"ad-fill", "NETWORK FORMAT RATE", 3, 3, &Impl::adSetting},
+            {"ad-latency", "NETWORK FORMAT SECONDS", 3, 3, &Impl::adSetting},
+            {"ad-fail-loads", "NETWORK FORMAT N", 3, 3, &Impl::adSetting},
+            {"ad-fail-show", "NETWORK FORMAT [N]", 2, 3, &Impl::adSetting},
+            {"ad-network", "NAME", 1, 16, &Impl::adSetting},
             {"background", "", 0, 0, &Impl::background},
             {"foreground", "", 0, 0, &Impl::foreground},
             {"solve", "", 0, 0, &Impl::solve},
@@ -549,10 +567,13 @@ int Simulator::run(const std::string& script) {
 
 void Simulator::finish() {
     Json j = impl_->head("end");
+    // The store's keys come sorted and unique, so they are appended directly, as objectFlags
+    // does: the ordered object's own insert would search every key so far for each one.
     Json store = Json::object();
+    auto& entries = static_cast<Json::object_t::Container&>(store.get_ref<Json::object_t&>());
     if (impl_->game)
-        for (auto& [k, v] : impl_->engine().prefs().all()) store[k] = v;
-    j["prefs"] = store;
+        for (auto& [k, v] : impl_->engine().prefs().all()) entries.emplace_back(k, v);
+    j["prefs"] = std::move(store);
     impl_->emit(j);
 }
 
