@@ -8,6 +8,7 @@
 #include "ads/InterstitialClock.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
 

@@ -5,7 +5,7 @@
 // background, and passes rewards to the rewarded facade in its per-frame update.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/mediation_ads.h"
 
 namespace qs {
@@ -61,7 +61,6 @@ public:
 
     // Loads in flight, as this manager started them.
     bool interstitialLoading() const { return interstitialLoading_; }
-    bool rewardedLoading() const { return rewardedLoading_; }
 
 private:
     MediationAds* sdk() const;

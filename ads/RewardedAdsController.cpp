@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/MaxAdsManager.h"
+#include "platform/engine.h"
 #include "platform/game_analytics.h"
 #include "services/AnalyticsManager.h"
 

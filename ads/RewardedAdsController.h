@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -9,6 +9,7 @@
 #include "board/refScript.h"
 #include "board/selectNearestJoint.h"
 #include "flow/LevelManager.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -3,7 +3,7 @@
 // figure won, or fails the stroke when the tube leads into a dead end.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
 

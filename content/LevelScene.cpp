@@ -20,6 +20,7 @@
 #include "flow/fadein.h"
 #include "flow/uimana.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"

@@ -11,6 +11,7 @@
 #include "flow/PrefKeys.h"
 #include "flow/hint.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 #include "services/AnalyticsManager.h"

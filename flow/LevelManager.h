@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 #include "platform/template.h"
 #include "platform/ui.h"
@@ -179,8 +179,6 @@ public:
 
     // The index into Levels chosen at set-up, -1 before.
     int selectedIndex() const { return selectedIndex_; }
-    // True while a reload has been asked for and not yet started.
-    bool reloadPending() const { return reloadPending_; }
     // True from a level choice until its reload starts.
     bool selectionPending() const { return selectionPending_; }
 

@@ -3,6 +3,7 @@
 #include "flow/GlobalConstant.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -1,4 +1,5 @@
 #include "backends/gl/DrawList.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 

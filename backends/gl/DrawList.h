@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"

@@ -1,4 +1,5 @@
 #include "backends/shell/AppShell.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -26,7 +26,7 @@
 #include "backends/gl/DrawList.h"
 #include "backends/gl/ParticleSystem.h"
 #include "backends/shell/TouchRouter.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

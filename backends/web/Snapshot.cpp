@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/splines.h"

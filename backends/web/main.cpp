@@ -17,14 +17,13 @@
 #include "backends/gl/DemoScene.h"
 #include "backends/gl/GlRenderer.h"
 #include "backends/shell/AppShell.h"
+#include "backends/shell/GameHost.h"
 #include "backends/web/Snapshot.h"
 #include "backends/web/StoragePrefs.h"
 #include "backends/web/WebPlatform.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
-#include "app/Game.h"
-#include "content/LevelData.h"
 
 EM_JS(int, qs_js_demo_background, (), {
     var m = /[?&]demo(=([0-9]+))?(&|$)/.exec(location.search);
@@ -80,7 +79,7 @@ struct WebApp {
     std::unique_ptr<WebDevice> device;
     WebHaptics haptics;
     std::unique_ptr<Engine> demoEngine;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<HostedGame> game;
     Engine* engine = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<AppShell> shell;
@@ -255,8 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* qs_snapshot() {
     SnapshotExtras x;
     if (app->game) {
         x.figure = app->game->figureTubes();
-        if (const LevelData* level = app->game->currentLevel())
-            for (const HintStepData& h : level->hint) x.hint.push_back({h.tube, h.comingFromOne});
+        x.hint = app->game->hintSteps();
     }
     x.devicePixelRatio = app->dpr;
     x.hapticPulses = app->haptics.pulses();
@@ -298,8 +296,7 @@ EMSCRIPTEN_KEEPALIVE void qs_storage_changed(const char* key, const char* value)
 
 }  // extern "C"
 
-int main() {
-    using namespace qs;
+int qs::runWindow(int, char**, const GameHost& host) {
     app = new WebApp();  // lives as long as the page
     // Lines written before the engine exists (the store's load report) wait for it.
     app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
@@ -327,7 +324,7 @@ int main() {
         go.prefs = app->prefs.get();
         go.device = app->device.get();
         go.haptics = &app->haptics;
-        app->game = std::make_unique<Game>(go);
+        app->game = host.make(go);
         app->engine = &app->game->engine();
     }
     app->engine->log().setSink([](const std::string& line) { emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str()); });

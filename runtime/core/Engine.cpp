@@ -677,7 +677,6 @@ void Engine::doLoad(int index) {
     for (SceneObject* r : roots())
         if (!r->persistent_) destroyTree(*r);
     activeScene_ = scene.name;
-    activeIndex_ = index;
     {
         BuildScope build(*this);
         scene.build(*this);

@@ -5,6 +5,7 @@
 #include "flow/hint.h"
 #include "flow/SaveNotice.h"
 #include "flow/uimana.h"
+#include "platform/engine.h"
 #include "runtime/prefs/MemoryPrefs.h"
 
 namespace qs::test {

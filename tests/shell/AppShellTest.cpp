@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "backends/shell/AppShell.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -42,6 +42,7 @@ int usage() {
     std::cerr << "usage: quillstroke-author check|assign|hint|solve|rate|fit|rebuild FILE...\n"
                  "       quillstroke-author generate FAMILY SEED DIFFICULTY FILE\n"
                  "       quillstroke-author picture NAME FILE\n"
+                 "       quillstroke-author draft NAME FILE\n"
                  "       quillstroke-author list\n"
                  "       quillstroke-author sheet PNG FILE...\n";
     return 2;
