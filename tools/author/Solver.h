@@ -58,6 +58,9 @@ Solved solveFigure(const LevelData& level, const SolverLimits& limits = {});
 // random undrawn continuation. The share of `tries` such strokes that end in a dead end (seeded,
 // so the same figure always gives the same share).
 double deadEndRate(const LevelData& level, int tries = 4000, std::uint64_t seed = 0x51ed5eedULL);
+// The same from the given start points only (a player who has found where to begin).
+double deadEndRate(const LevelData& level, const std::vector<StrokeStep>& starts, int tries = 4000,
+                   std::uint64_t seed = 0x51ed5eedULL);
 
 // The hint the tool writes: the first solution found from a junction of odd degree (or from
 // tube 0 when there is none), forward only where `forwardOnly` (the tutorial reveals forward).
