@@ -442,7 +442,18 @@ void buildSettings(Ui& ui, LevelManager& m, SceneObject& canvas) {
     if (gear) gear->addListener([pp] { pp->setActive(true); });
 }
 
-void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* opener) {
+// The pack of each level file as the level list numbers them: the tutorial (or, without one,
+// the figure stored level 0 plays), then files 1 .. N.
+std::vector<std::string> packNames(const LevelSceneContent& content) {
+    std::vector<std::string> out;
+    const std::size_t n = content.levels.size();
+    if (n == 0) return out;
+    out.push_back(content.tutorial ? content.tutorial->pack : content.levels.front()->pack);
+    for (std::size_t k = 1; k <= n; ++k) out.push_back(content.levels[k % n]->pack);
+    return out;
+}
+
+void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* opener, std::vector<std::string> packs) {
     Engine& e = ui.e;
     SceneObject& panel = ui.group(&canvas, "levelSelect");
     ui.cover(&panel, "back", {0.12f, 0.13f, 0.2f, 1}, true);
@@ -478,6 +489,7 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     sel.loading = &loading;
     sel.status = &status;
     sel.click = ui.click;
+    sel.packs = std::move(packs);
     panel.setActive(false);
     if (opener) opener->addListener([pp] { pp->setActive(true); });
 }
@@ -688,7 +700,7 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         buildFailure(ui, m, canvasObj);
         buildCompletion(ui, m, canvasObj);
         buildHowTo(ui, m, canvasObj);
-        buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
+        buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr, packNames(content));
         buildSettings(ui, m, canvasObj);
         // The fades have a canvas of their own above the tutorial's texts, so everything on
         // screen fades with the level, adverts excepted.

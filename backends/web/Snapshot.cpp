@@ -49,7 +49,7 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
         e["completed"] = t->IsCompleted;
         if (const MeshRenderer* mr = t->object().get<MeshRenderer>()) {
             e["material"] = mr->material->name;
-            e["color"] = {mr->material.color.r, mr->material.color.g, mr->material.color.b};
+            e["color"] = {mr->material->color.r, mr->material->color.g, mr->material->color.b};
         }
         json pts = json::array();
         if (cam)
@@ -71,7 +71,7 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
     json buttons = json::array();
     for (Button* b : engine.findBehaviours<Button>()) {
         Rect r = b->screenRect();
-        buttons.push_back({{"name", b->object().name()}, {"interactable", b->interactable}, {"center", css(r.center())}});
+        buttons.push_back({{"name", b->object().name()}, {"interactable", b->interactable.get()}, {"center", css(r.center())}});
     }
     j["buttons"] = buttons;
 

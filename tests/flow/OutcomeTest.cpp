@@ -282,8 +282,8 @@ TEST_F(Flow, FullStorageKeepsRelatedKeysConsistentAndIsToldOnce) {
     engine.setPrefs(&prefs);
     load(3);
     EXPECT_FALSE(active("saveNotice"));
-    prefs.room = 1;  // room for one of the win's two writes
     m().levelcomplete();
+    prefs.room = 1;  // room for one of the timed store's two writes
     backend.runFor(3);
     EXPECT_EQ(prefs.kept["highestLevel"], 4);
     EXPECT_EQ(prefs.kept["level"], 3);
