@@ -198,7 +198,10 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
     direct.seed = options_.seed + 1;
     impl_->direct = std::make_unique<DirectAdsStandIn>(engine_, *impl_->sink, direct);
     engine_.provide<DirectAds>(impl_->direct.get());
+    for (const AdSetting& a : options_.adSettings) applyAdSetting(a);
 }
+
+void Game::applyAdSetting(const AdSetting& setting) { qs::applyAdSetting(setting, *impl_->mediation, *impl_->direct); }
 
 // Closing the game is going to the background for good: behaviours that keep something on
 // that notice (a win not yet stored) keep it now.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdSetting.h"
 #include "platform/engine.h"
 
 namespace qs {
@@ -33,6 +34,9 @@ struct GameOptions {
     std::string adPreview;
     // Asks for the direct network's collapsible banner at every level set-up.
     bool collapsibleBanner = false;
+    // Settings of the advert stand-ins (fill, latency, scripted failures, network name), applied
+    // in order before anything is loaded.
+    std::vector<AdSetting> adSettings;
     // Services a backend provides; null ones get the runtime's headless implementations.
     Prefs* prefs = nullptr;
     Device* device = nullptr;
@@ -64,6 +68,8 @@ public:
     // The stand-in of the mediation ad SDK, for tests and tools that script its loads.
     MediationAdsStandIn& mediationAds();
     DirectAdsStandIn& directAds();
+    // Applies one setting of the advert stand-ins (see app/AdSetting.h).
+    void applyAdSetting(const AdSetting& setting);
     // Calls an operation of the direct ad-network controller ("direct") or of the collapsible
     // banner ("collapsible") by name, with its one argument if it takes one (a placement, or
     // true / false). False for an unknown operation or argument.

@@ -3,6 +3,7 @@
 #include "board/DrawTubeOnDemand.h"
 #include "board/LevelScript.h"
 #include "board/ShakeObjectBehaviour.h"
+#include "board/StrokeRules.h"
 #include "board/cloesethit.h"
 #include "board/refScript.h"
 #include "cosmetics/skinManager.h"
@@ -63,6 +64,7 @@ void selectNearestJoint::update() {
         TouchPhase ph = in.touch(1).phase;
         bool down = ph == TouchPhase::Began || ph == TouchPhase::Moved || ph == TouchPhase::Stationary;
         if (down && !islevelCompleted && !failed) {
+            if (LevelManager* lm = LevelManager::instance.get()) lm->noteFailure(FailReason::SecondFinger);
             failStroke();
             failed = true;
         }
@@ -78,6 +80,7 @@ void selectNearestJoint::update() {
         for (std::size_t i = 0; i < kRaycastImages && i < localuis.size(); ++i)
             if (localuis[i]) localuis[i]->raycastTarget = true;
         if (sound) sound->volume = 0;
+        if (LevelManager* lm = LevelManager::instance.get()) lm->noteFailure(FailReason::Lifted);
         failStroke();
     }
     endOnRelease();
@@ -149,9 +152,8 @@ void selectNearestJoint::nearest(Collider* shape) {
     if (!C.compareTag(kTubeTag)) return;
     if (!R) return;
     if (T && &T->object() == &C && T->isCompleted) return;
-    // More than half of the current tube drawn: the choice is made. Exactly half is not.
-    bool pastHalf = (D.front && D.percentage > DrawTubeOnDemand::kHalf) ||
-                    (D.reverse && D.percentage < DrawTubeOnDemand::kHalf);
+    // More than half of the current tube drawn: the choice is made.
+    bool pastHalf = (D.front || D.reverse) && StrokeRules::pastHalf(D.front, D.percentage);
     if (!(T && T->isCompleted) && pastHalf) return;
     if (T && &T->object() == &C) return;
 
@@ -169,13 +171,10 @@ void selectNearestJoint::nearest(Collider* shape) {
         // Continue the last completed tube from the end by which it was left.
         refScript* P = D._tube_previous_refScript;
         if (!P) return;
-        const auto& exits = D._previousWasFront ? P->toStartFromOne : P->toStartFromZero;
-        for (const nextTubeRef& e : exits) {
-            if (e.tube && &e.tube->object() == &C && !R->isCompleted) {
-                enterCandidate(R, e.comingFromOne);
-                return;
-            }
-        }
+        Tube* candidate = C.get<Tube>();
+        if (R->isCompleted || !candidate) return;
+        const auto& exits = StrokeRules::exitsLeaving(P->toStartFromZero, P->toStartFromOne, D._previousWasFront);
+        if (std::optional<bool> forward = StrokeRules::entryDirection(exits, candidate)) enterCandidate(R, *forward);
         return;
     }
 

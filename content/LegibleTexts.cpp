@@ -14,7 +14,7 @@ void LegibleTexts::record() {
         for (auto& b : o.behaviours())
             if (auto* t = dynamic_cast<Text*>(b.get())) {
                 homes_.push_back({t, t->anchoredPosition, t->sizeDelta, t->fontSize});
-                if (t->fontSize > 0) smallest_ = smallest_ > 0 ? std::min(smallest_, t->fontSize) : t->fontSize;
+                if (t->fontSize > 0) smallest_ = smallest_ > 0 ? std::min(smallest_, t->fontSize.get()) : t->fontSize.get();
             }
         for (SceneObject* c : o.children()) self(*c, self);
     };
@@ -38,8 +38,8 @@ void LegibleTexts::apply(bool force) {
     for (const Home& h : homes_) {
         Text& x = *h.text;
         float shift = 0;
-        if (x.anchorMin.y == 1 && x.anchorMax.y == 1) shift = -top;
-        if (x.anchorMin.y == 0 && x.anchorMax.y == 0) shift = bottom;
+        if (x.anchorMin->y == 1 && x.anchorMax->y == 1) shift = -top;
+        if (x.anchorMin->y == 0 && x.anchorMax->y == 0) shift = bottom;
         x.anchoredPosition = {h.position.x * growth_, h.position.y * growth_ + shift};
         x.sizeDelta = {h.size.x * growth_, h.size.y * growth_};
         x.fontSize = h.font * growth_;

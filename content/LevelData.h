@@ -1,6 +1,7 @@
 #pragma once
 // A level figure as plain data: what a level file holds once parsed and checked. The loader
 // (LevelFile) fills it from JSON; the builder copies it into the scene as board objects.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,21 @@ struct TubeData {
     std::vector<NeighbourData> toStartFromOne;   // tubes meeting this one at end 1
 };
 
+// How the authoring tool made a figure, so the set can be made again: a drawn picture by name,
+// or a generated figure by family, seed and target rating. Both empty for a figure drawn by hand.
+struct MadeData {
+    std::string picture;
+    std::string family;
+    std::uint64_t seed = 0;
+    float target = 0;
+    bool empty() const { return picture.empty() && family.empty(); }
+};
+
 struct LevelData {
     std::string file;   // where it came from, for messages
     std::string title;  // a designer's name for the figure
+    std::string pack;   // the themed pack of ten the level list shows it under
+    MadeData made;
     std::vector<TubeData> tubes;
     std::vector<HintStepData> hint;
     // Tutorial figures: the hint plays forward with a hand that follows one guide path per step.

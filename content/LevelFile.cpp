@@ -234,9 +234,38 @@ public:
                neighbours(v, field, "toStartFromOne", tubeCount, out.toStartFromOne);
     }
 
+    // Either {"picture": NAME} or {"family": NAME, "seed": N, "target": RATING}.
+    bool made(const Json& v, MadeData& out) {
+        if (!v.is_object()) return fail("made", "not an object (" + found(v) + ")");
+        if (!onlyKeys(v, "made", {"picture", "family", "seed", "target"})) return false;
+        if (const Json* picture = find(v, "picture")) {
+            if (!picture->is_string() || picture->get<std::string>().empty())
+                return fail("made.picture", "not a picture name (" + found(*picture) + ")");
+            if (v.size() != 1) return fail("made", "a picture has no family, seed or target");
+            out.picture = picture->get<std::string>();
+            return true;
+        }
+        const Json* family = require(v, "made", "family");
+        if (!family) return false;
+        if (!family->is_string() || family->get<std::string>().empty())
+            return fail("made.family", "not a family name (" + found(*family) + ")");
+        const Json* seed = require(v, "made", "seed");
+        if (!seed) return false;
+        if (!seed->is_number_unsigned()) return fail("made.seed", "not a whole number of 0 or more (" + found(*seed) + ")");
+        const Json* target = require(v, "made", "target");
+        if (!target) return false;
+        if (!target->is_number() || !std::isfinite(target->get<double>()) || target->get<double>() < 0 ||
+            target->get<double>() > 100)
+            return fail("made.target", "not a rating from 0 to 100 (" + found(*target) + ")");
+        out.family = family->get<std::string>();
+        out.seed = seed->get<std::uint64_t>();
+        out.target = target->get<float>();
+        return true;
+    }
+
     bool level(const Json& doc, LevelData& out) {
         if (!doc.is_object()) return fail("", "not a level object (" + found(doc) + ")");
-        if (!onlyKeys(doc, "", {"format", "title", "tubes", "hint", "tutorial"})) return false;
+        if (!onlyKeys(doc, "", {"format", "title", "pack", "made", "tubes", "hint", "tutorial"})) return false;
 
         const Json* format = require(doc, "", "format");
         if (!format) return false;
@@ -248,6 +277,13 @@ public:
         if (const Json* title = find(doc, "title")) {
             if (!title->is_string()) return fail("title", "not a string (" + found(*title) + ")");
             out.title = title->get<std::string>();
+        }
+        if (const Json* pack = find(doc, "pack")) {
+            if (!pack->is_string()) return fail("pack", "not a string (" + found(*pack) + ")");
+            out.pack = pack->get<std::string>();
+        }
+        if (const Json* made = find(doc, "made")) {
+            if (!this->made(*made, out.made)) return false;
         }
 
         const Json* tubes = require(doc, "", "tubes");
@@ -375,6 +411,14 @@ std::string writeLevel(const LevelData& level) {
     out += "  \"format\": " + std::to_string(kLevelFormatVersion) + ",\n";
     // Replacing bad UTF-8 instead of the default error keeps the writer from ever throwing.
     out += "  \"title\": " + Json(level.title).dump(-1, ' ', false, Json::error_handler_t::replace) + ",\n";
+    if (!level.pack.empty())
+        out += "  \"pack\": " + Json(level.pack).dump(-1, ' ', false, Json::error_handler_t::replace) + ",\n";
+    if (!level.made.picture.empty()) {
+        out += "  \"made\": {\"picture\": " + Json(level.made.picture).dump(-1, ' ', false, Json::error_handler_t::replace) + "},\n";
+    } else if (!level.made.family.empty()) {
+        out += "  \"made\": {\"family\": " + Json(level.made.family).dump(-1, ' ', false, Json::error_handler_t::replace) +
+               ", \"seed\": " + std::to_string(level.made.seed) + ", \"target\": " + formatNumber(level.made.target) + "},\n";
+    }
     out += "  \"tubes\": [\n";
     for (std::size_t i = 0; i < level.tubes.size(); ++i) {
         const TubeData& t = level.tubes[i];

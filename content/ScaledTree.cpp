@@ -21,11 +21,11 @@ void ScaledTree::record(SceneObject& root) {
             if (!e) continue;
             auto* t = dynamic_cast<Text*>(e);
             homes_.push_back({e, t, direct, o.name(), e->anchorMin, e->anchorMax, e->anchoredPosition, e->sizeDelta,
-                              t ? t->fontSize : 0});
+                              t ? t->fontSize.get() : 0.0f});
             if (t && !t->text.empty()) smallestFont_ = smallerPositive(smallestFont_, t->fontSize);
             // A placed control; stretched ones take their parent's size, which is counted there.
-            if (dynamic_cast<Button*>(e) && e->anchorMin.x == e->anchorMax.x && e->anchorMin.y == e->anchorMax.y)
-                smallestControl_ = smallerPositive(smallestControl_, std::min(e->sizeDelta.x, e->sizeDelta.y));
+            if (dynamic_cast<Button*>(e) && e->anchorMin->x == e->anchorMax->x && e->anchorMin->y == e->anchorMax->y)
+                smallestControl_ = smallerPositive(smallestControl_, std::min(e->sizeDelta->x, e->sizeDelta->y));
         }
         for (SceneObject* c : o.children()) self(*c, false, self);
     };

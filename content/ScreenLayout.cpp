@@ -169,10 +169,10 @@ namespace {
 
 // An element's rectangle at the reference shape, its parents stretched over the canvas.
 Rect referenceRect(const UiElement& e, Vec2 reference) {
-    Vec2 anchor{e.anchorMin.x * reference.x, e.anchorMin.y * reference.y};
-    Vec2 centre{anchor.x + e.anchoredPosition.x + (0.5f - e.pivot.x) * e.sizeDelta.x,
-                anchor.y + e.anchoredPosition.y + (0.5f - e.pivot.y) * e.sizeDelta.y};
-    return around(centre, e.sizeDelta.x, e.sizeDelta.y);
+    Vec2 anchor{e.anchorMin->x * reference.x, e.anchorMin->y * reference.y};
+    Vec2 centre{anchor.x + e.anchoredPosition->x + (0.5f - e.pivot->x) * e.sizeDelta->x,
+                anchor.y + e.anchoredPosition->y + (0.5f - e.pivot->y) * e.sizeDelta->y};
+    return around(centre, e.sizeDelta->x, e.sizeDelta->y);
 }
 
 void put(const std::vector<UiElement*>& list, const Rect& r) {
@@ -194,23 +194,23 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             BandItem item;
             if (!band[i].empty()) {
                 item.reference = referenceRect(*band[i].front(), reference);
-                item.anchorX = band[i].front()->anchorMin.x;
+                item.anchorX = band[i].front()->anchorMin->x;
             }
             item.touch = i < bandTouch.size() && bandTouch[i];
             bandHome_.push_back(item);
         }
         for (auto& list : bottom) {
-            bottomHome_.push_back(list.empty() ? 0 : list.front()->anchoredPosition.y);
-            bottomSize_.push_back(list.empty() ? Vec2{} : list.front()->sizeDelta);
+            bottomHome_.push_back(list.empty() ? 0 : list.front()->anchoredPosition->y);
+            bottomSize_.push_back(list.empty() ? Vec2{} : list.front()->sizeDelta.get());
         }
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             if (buttons[i].empty()) continue;
             buttonTrees_[i].record(buttons[i].front()->object());
-            buttonHome_[i] = buttons[i].front()->sizeDelta.x;
+            buttonHome_[i] = buttons[i].front()->sizeDelta->x;
         }
         auto ownFont = [](const std::vector<UiElement*>& list) {
             for (UiElement* e : list)
-                if (auto* t = dynamic_cast<Text*>(e)) return t->fontSize;
+                if (auto* t = dynamic_cast<Text*>(e)) return t->fontSize.get();
             return 0.0f;
         };
         for (auto& list : band) {
@@ -231,10 +231,10 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             h.size = list.front()->sizeDelta;
             h.font = ownFont(list);
             for (UiElement* e : list)
-                if (dynamic_cast<Button*>(e)) h.control = std::min(e->sizeDelta.x, e->sizeDelta.y);
+                if (dynamic_cast<Button*>(e)) h.control = std::min(e->sizeDelta->x, e->sizeDelta->y);
             const UiElement& f = *list.front();
             // Only placed items scale; the stretched ones (a scrolling viewport) keep their content.
-            if (f.anchorMin.x == f.anchorMax.x && f.anchorMin.y == f.anchorMax.y) h.tree.record(f.object());
+            if (f.anchorMin->x == f.anchorMax->x && f.anchorMin->y == f.anchorMax->y) h.tree.record(f.object());
         }
         reference_ = layoutLevelScreen(reference, {}, bandHome_, reference);
     }
@@ -272,7 +272,7 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
         for (std::size_t i = 0; i < bottom.size(); ++i) {
             const float k = neededScale(0, minFont(bottomFont_[i], bottomTrees_[i].smallestFont()), 0, minText);
             for (UiElement* e : bottom[i]) {
-                e->anchoredPosition.y = bottomHome_[i] + layout_.bottomShift;
+                e->anchoredPosition.edit()->y = bottomHome_[i] + layout_.bottomShift;
                 e->sizeDelta = {bottomSize_[i].x * k, bottomSize_[i].y * k};
             }
             if (bottomFont_[i] > 0) setFont(bottom[i], std::max(bottomFont_[i] * k, minText));
@@ -305,9 +305,9 @@ void LevelScreenLayoutBehaviour::apply(bool force) {
             }
             for (UiElement* e : panelItems[i]) {
                 PanelPlace p = placePanelItem(layout_, e->anchorMin, e->anchorMax, e->pivot, {h.position, size});
-                const bool placed = e->anchorMin.x == e->anchorMax.x && e->anchorMin.y == e->anchorMax.y;
+                const bool placed = e->anchorMin->x == e->anchorMax->x && e->anchorMin->y == e->anchorMax->y;
                 if (placed && i < panelKeepsBand.size() && panelKeepsBand[i] && p.size.y <= bandHigh - bandLow) {
-                    const float y = e->anchorMin.y * layout_.canvas.y + p.position.y - e->pivot.y * p.size.y;
+                    const float y = e->anchorMin->y * layout_.canvas.y + p.position.y - e->pivot->y * p.size.y;
                     p.position.y += std::clamp(y, bandLow, bandHigh - p.size.y) - y;
                 }
                 e->anchoredPosition = p.position;
@@ -355,7 +355,7 @@ std::vector<UiElement*> elementsOf(SceneObject& o) {
 }
 
 bool stretched(const UiElement& e) {
-    return e.anchorMin.x == 0 && e.anchorMin.y == 0 && e.anchorMax.x == 1 && e.anchorMax.y == 1;
+    return e.anchorMin->x == 0 && e.anchorMin->y == 0 && e.anchorMax->x == 1 && e.anchorMax->y == 1;
 }
 
 }  // namespace
@@ -382,8 +382,8 @@ LevelScreenLayoutBehaviour& attachLevelScreenLayout(SceneObject& canvas, Camera*
             const UiElement& e = *elements.front();
             if (stretched(e)) {
                 self(*c, self);
-            } else if (e.anchorMin.x == e.anchorMax.x && e.anchorMin.y == e.anchorMax.y) {
-                if (e.anchorMin.y == 0) {
+            } else if (e.anchorMin->x == e.anchorMax->x && e.anchorMin->y == e.anchorMax->y) {
+                if (e.anchorMin->y == 0) {
                     layout.bottom.push_back(elements);
                 } else {
                     layout.band.push_back(elements);

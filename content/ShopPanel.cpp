@@ -41,7 +41,7 @@ public:
     MeshRenderer* source = nullptr;
     Image* target = nullptr;
     void update() override {
-        if (source && target) target->color = source->material.color;
+        if (source && target) target->color = source->material->color;
     }
 };
 
@@ -122,7 +122,7 @@ private:
         for (UiElement* u : sheet->object().getAllInChildren<UiElement>(true)) {
             if (u == sheet) continue;
             Text* t = dynamic_cast<Text*>(u);
-            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize : 0});
+            homes_.push_back({u, u->anchoredPosition, u->sizeDelta, t, t ? t->fontSize.get() : 0.0f});
         }
     }
     std::vector<Home> homes_;

@@ -72,8 +72,9 @@ void WinView::update() {
 
     // The card's centre where the placement wants it, its anchors left as built.
     const Vec2 centre = placement_.card.center();
-    card->anchoredPosition = {centre.x - card->anchorMin.x * l.canvas.x - (0.5f - card->pivot.x) * card->sizeDelta.x,
-                              centre.y - card->anchorMin.y * l.canvas.y - (0.5f - card->pivot.y) * card->sizeDelta.y};
+    const Vec2 anchorMin = card->anchorMin, pivot = card->pivot, cardSize = card->sizeDelta;
+    card->anchoredPosition = Vec2{centre.x - anchorMin.x * l.canvas.x - (0.5f - pivot.x) * cardSize.x,
+                                  centre.y - anchorMin.y * l.canvas.y - (0.5f - pivot.y) * cardSize.y};
     placedAt_ = card->anchoredPosition;
     if (!camera_ || !figure || l.canvas.y <= 0) return;
 

@@ -6,7 +6,7 @@ namespace qs {
 
 void FadeAlpha::onEnable() {
     elapsed_ = 0;
-    if (Image* img = object().get<Image>()) img->color.a = from;
+    if (Image* img = object().get<Image>()) img->color.edit()->a = from;
 }
 
 void FadeAlpha::update() {
@@ -16,7 +16,7 @@ void FadeAlpha::update() {
     const float length = durationFor ? durationFor(engine(), seconds) : seconds;
     float k = length > 0 ? elapsed_ / length : 1;
     if (k > 1) k = 1;
-    img->color.a = from + (to - from) * k;
+    img->color.edit()->a = from + (to - from) * k;
 }
 
 }  // namespace qs

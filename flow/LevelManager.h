@@ -20,6 +20,9 @@ namespace qs {
 class LevelFigure;
 class hint;
 
+// Why a stroke failed, as the failure panel tells the player.
+enum class FailReason { None, Lifted, SecondFinger, DeadEnd };
+
 class LevelManager : public Behaviour {
 public:
     // The LevelManager of the current level scene; reads empty once that scene is gone.
@@ -103,6 +106,14 @@ public:
     Color lightText{1, 1, 1, 1};
     Color darkText{0.13f, 0.14f, 0.22f, 1};
     AudioSource* failSound = nullptr;
+    // The failure panel's line saying why, and the mark put on a dead end's junction for the
+    // failure flash.
+    Text* failReason = nullptr;
+    SceneObject* deadEndMark = nullptr;
+    // A short note over the board, shown when a hint's or skip's advert closes before it paid.
+    SceneObject* rewardNote = nullptr;
+    void showRewardNote();
+    void hideRewardNote();
     // The completion card's three stars, left to right, and their earned and missed pictures.
     std::vector<Image*> stars;
     std::string starEarned = "star";
@@ -136,6 +147,10 @@ public:
     void levelcomplete();  // the whole figure is drawn
     void updateHardbar();  // 1.5 s after the win: stores the next level, fills the bar
     void showComplete();   // 1 s later: the next button
+    // The board says why the stroke it is about to fail failed (and, for a dead end, at which
+    // junction); the next levelFailed shows it.
+    void noteFailure(FailReason reason, Vec3 junction = {});
+    static const char* failReasonWords(FailReason reason);
     void levelFailed();    // a stroke failed
     void delay1();         // 0.5 s after a failure: the failure panel hides
     void NextLevel();
@@ -180,10 +195,13 @@ private:
     void startFill(float target);
     double pacingThreshold() const;
 
-    void awardStars(int level);
+    void awardStars();
+    void storeStars(int level);
 
     int selectedIndex_ = -1;
     int starsWon_ = 0;
+    FailReason noted_ = FailReason::None;
+    Vec3 notedJunction_{};
     bool hintShown_ = false;  // a hint played in this scene
     bool completed_ = false;      // levelcomplete ran in this scene
     bool winStored_ = false;      // the level after the win is stored

@@ -29,7 +29,6 @@ void dressLevelTile(Engine& e, SceneObject& tile, Image& face, TileState state, 
     const float k = cell / 200;
     const bool locked = state == TileState::Locked;
     face.color = state == TileState::Current ? colours.current : (locked ? colours.locked : colours.reached);
-    if (locked) face.color.a = 0.6f;
 
     Text& number = e.create("number", &tile).add<Text>();
     number.text = std::to_string(static_cast<long long>(level) + 1);
@@ -39,7 +38,7 @@ void dressLevelTile(Engine& e, SceneObject& tile, Image& face, TileState state, 
         picture(e, tile, "lock", "icon_lock", {0, 26 * k}, {96 * k, 96 * k}, kInk);
         number.place({0.5f, 0.5f}, {0, -56 * k}, {cell, 64 * k});
         number.fontSize = 56 * k;
-        number.color.a = 0.8f;
+        number.color.edit()->a = 0.8f;
         return;
     }
     number.place({0.5f, 0.5f}, {0, 18 * k}, {cell, 100 * k});

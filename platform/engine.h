@@ -21,6 +21,7 @@
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/watched.h"
 
 namespace qs {
 
@@ -231,7 +232,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);  // the main camera is found by its tag
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
@@ -502,6 +503,16 @@ public:
     // timed wait is due (infinity when nothing is scheduled). Updates and visible changes are
     // the backend's to judge: it compares what it would draw.
     double secondsUntilDue() const;
+    // Whether the last frame ran more than its updates: a start, a delayed call or timer, a
+    // routine's step, a button's click or a scene load. What those set (a flag, a request) is
+    // often taken up by an update only in the next frame, so a backend that sleeps until the
+    // next due time runs that frame first.
+    bool ranCallbacks() const { return ranCallbacks_; }
+    // Changes whenever the scene changes shape: an object or behaviour made or destroyed, an
+    // object activated or deactivated, a behaviour enabled or disabled, a root kept across loads.
+    // What is kept per shape (the shell's draw list, its cameras, the mixer's sources) is
+    // gathered again only when it moved; values inside the shape are Watched (platform/watched.h).
+    std::uint64_t sceneVersion() const { return sceneVersion_; }
     // Counts moves of watched objects (SceneObject::watchMoves).
     std::uint64_t watchedMoves() const { return watchedMoves_; }
 
@@ -534,7 +545,11 @@ public:
     void log(const std::string& line) { log_.write(line); }
     const Input& input() const { return input_; }
     Vec2 screenSize() const { return screen_; }
-    void setScreenSize(Vec2 s) { screen_ = s; }
+    void setScreenSize(Vec2 s) {
+        if (s == screen_) return;
+        screen_ = s;
+        notePictureChange();
+    }
     // Set by the backend before each frame. Insets that are negative or not numbers count as 0,
     // a density that is not positive as 1.
     const ScreenTraits& screenTraits() const { return traits_; }
@@ -623,6 +638,8 @@ private:
     std::uint64_t shapeKey_ = 1;
     PointerMemo pointerMemo_;
     std::uint64_t watchedMoves_ = 0;
+    std::uint64_t sceneVersion_ = 1;
+    bool ranCallbacks_ = false;
     std::string activeScene_;
     int activeIndex_ = -1;
     Prefs* prefs_ = nullptr;

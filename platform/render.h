@@ -6,14 +6,15 @@
 
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/watched.h"
 
 namespace qs {
 
 // Orthographic camera looking along +z at the plane z = 0.
 class Camera : public Behaviour {
 public:
-    float worldHeight = 10;  // world units from the bottom to the top of the screen
-    Color background{0.1f, 0.1f, 0.12f, 1};
+    Watched<float> worldHeight = 10.0f;  // world units from the bottom to the top of the screen
+    Watched<Color> background = Color{0.1f, 0.1f, 0.12f, 1};
 
     // The point on the plane z = 0 under a screen pixel (origin lower left).
     Vec3 screenToWorld(Vec2 screen) const;
@@ -36,20 +37,24 @@ struct Material {
     float shine = 0.4f;
     bool operator==(const Material& o) const { return name == o.name; }
 };
+// Materials of one name may still draw differently.
+inline bool sameValue(const Material& a, const Material& b) {
+    return a.name == b.name && a.color == b.color && a.shine == b.shine;
+}
 
 class MeshRenderer : public Behaviour {
 public:
-    Material material;
+    Watched<Material> material;
     void setMaterial(const Material& m) { material = m; }
 };
 
 // A picture in the world, such as the background, drawn behind the figure.
 class SpriteRenderer : public Behaviour {
 public:
-    std::string sprite;
-    Color color{1, 1, 1, 1};
-    Vec2 size{10, 10};  // world units
-    int order = 0;      // lower draws first
+    Watched<std::string> sprite;
+    Watched<Color> color;
+    Watched<Vec2> size = Vec2{10, 10};  // world units
+    Watched<int> order = 0;             // lower draws first
 };
 
 // A particle effect; it emits while its object is active.
@@ -63,12 +68,14 @@ public:
 
 class LineRenderer : public Behaviour {
 public:
-    std::vector<Vec3> points;
-    float width = 0.1f;
-    Material material;
-    void setPositionCount(std::size_t n) { points.resize(n); }
+    Watched<std::vector<Vec3>> points;
+    Watched<float> width = 0.1f;
+    Watched<Material> material;
+    void setPositionCount(std::size_t n) {
+        if (n != points.size()) points.edit()->resize(n);
+    }
     void setPosition(std::size_t i, Vec3 p) {
-        if (i < points.size()) points[i] = p;
+        if (i < points.size() && !(points[i] == p)) (*points.edit())[i] = p;
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/watched.h"
 
 namespace qs {
 
@@ -110,8 +111,8 @@ struct Mesh {
 class Tube : public Behaviour {
 public:
     Spline spline;
-    float radius = 0.2f;
-    int sides = 12;  // around the tube, at least 3
+    Watched<float> radius = 0.2f;
+    Watched<int> sides = 12;  // around the tube, at least 3
     // The game's completion flag for this tube.
     bool IsCompleted = false;
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/watched.h"
 
 namespace qs {
 
@@ -14,8 +15,8 @@ namespace qs {
 // then covers the whole screen, so edge-anchored elements follow the screen's edges.
 class Canvas : public Behaviour {
 public:
-    Vec2 referenceResolution{1080, 1920};
-    int sortOrder = 0;  // higher draws on top and catches the pointer first
+    Watched<Vec2> referenceResolution = Vec2{1080, 1920};
+    Watched<int> sortOrder = 0;  // higher draws on top and catches the pointer first
     float scale() const;      // screen pixels per canvas unit
     Rect rectInUnits() const;  // the canvas in canvas units, origin lower left
     void awake() override { engine().track(this); }
@@ -25,14 +26,15 @@ public:
 // Anchored rectangle, in the parent's canvas-unit frame.
 class UiElement : public Behaviour {
 public:
-    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
+    Watched<Vec2> anchorMin = Vec2{0.5f, 0.5f}, anchorMax = Vec2{0.5f, 0.5f};
+    Watched<Vec2> pivot = Vec2{0.5f, 0.5f};
+    Watched<Vec2> anchoredPosition;
+    Watched<Vec2> sizeDelta = Vec2{100, 100};
 
     // Places the element at a fixed size around a point of the parent (both anchors equal).
     void place(Vec2 anchor, Vec2 position, Vec2 size) {
-        anchorMin = anchorMax = anchor;
+        anchorMin = anchor;
+        anchorMax = anchor;
         anchoredPosition = position;
         sizeDelta = size;
     }
@@ -51,27 +53,28 @@ public:
 // An element that draws and may catch the pointer.
 class Graphic : public UiElement {
 public:
-    Color color{1, 1, 1, 1};
+    Watched<Color> color;
     bool raycastTarget = true;
 };
 
 class Image : public Graphic {
 public:
-    std::string sprite;  // a named procedural sprite; empty is a plain rectangle
-    float fillAmount = 1;  // 0..1, filled from the left
+    Watched<std::string> sprite;  // a named procedural sprite; empty is a plain rectangle
+    Watched<float> fillAmount = 1.0f;  // 0..1, filled from the left
 };
 
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
-    std::string text;
-    float fontSize = 60;  // canvas units
-    enum class Align { Left, Center, Right } align = Align::Center;
+    enum class Align { Left, Center, Right };
+    Watched<std::string> text;
+    Watched<float> fontSize = 60.0f;  // canvas units
+    Watched<Align> align = Align::Center;
 };
 
 class Button : public UiElement {
 public:
-    bool interactable = true;
+    Watched<bool> interactable = true;
     int addListener(std::function<void()> fn);
     void removeListener(int id);
     template <class T>
@@ -109,14 +112,17 @@ private:
 
 class Slider : public UiElement {
 public:
-    float minValue = 0, maxValue = 1;
+    Watched<float> minValue = 0.0f, maxValue = 1.0f;
     float value() const { return value_; }
-    void setValue(float v) { value_ = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
-    Color fillColor{0.3f, 0.8f, 0.4f, 1};
-    Color backColor{0.2f, 0.2f, 0.2f, 0.6f};
+    void setValue(float v) {
+        const float lo = minValue, hi = maxValue;
+        value_ = v < lo ? lo : (v > hi ? hi : v);
+    }
+    Watched<Color> fillColor = Color{0.3f, 0.8f, 0.4f, 1};
+    Watched<Color> backColor = Color{0.2f, 0.2f, 0.2f, 0.6f};
 
 private:
-    float value_ = 0;
+    Watched<float> value_ = 0.0f;
 };
 
 // True when the pointer is over an active graphic whose raycast target is on. Within a frame

@@ -27,7 +27,11 @@ void Mixer::sync(Engine& engine) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& s : sources_) s.seen = false;
     // Sources on inactive objects are not listed, and fall silent like a disabled source.
-    for (AudioSource* src : engine.findBehaviours<AudioSource>()) {
+    if (engine.sceneVersion() != listedScene_) {
+        listedScene_ = engine.sceneVersion();
+        listed_ = engine.findBehaviours<AudioSource>();
+    }
+    for (AudioSource* src : listed_) {
         auto it = std::find_if(sources_.begin(), sources_.end(), [src](const SourceState& s) {
             return s.source == src && s.life == src->lifetime();
         });

@@ -59,6 +59,9 @@ private:
     std::vector<SourceState> sources_;
     std::vector<Voice> oneShots_;
     bool firstSync_ = true;
+    // The scene's active sources, looked up again only when the scene changed shape.
+    std::vector<AudioSource*> listed_;
+    std::uint64_t listedScene_ = 0;
 };
 
 }  // namespace qs

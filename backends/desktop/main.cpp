@@ -3,6 +3,8 @@
 //   quillstroke [--data DIR] [--levels DIR] [--size WxH] [--seed N] [--quiet]
 //               [--frames N [--screenshot FILE]] [--dt S] [--demo [BACKGROUND]] [--reduced-motion]
 //               [--ad-preview interstitial|rewarded|appopen|banner|collapsible|collapsed] [--collapsible-banner]
+//               [--ad-fill NETWORK FORMAT RATE] [--ad-latency NETWORK FORMAT S] [--ad-fail-loads NETWORK FORMAT N]
+//               [--ad-fail-show NETWORK FORMAT [N]] [--ad-network NAME]
 //
 // --frames runs N frames at a fixed frame time (1/60 s unless --dt says otherwise) and quits;
 // with --screenshot the last frame is saved as a PNG first. --demo shows the renderer's own demo
@@ -48,6 +50,7 @@ struct Options {
     bool quiet = false;
     bool collapsibleBanner = false;
     bool reducedMotion = false;
+    std::vector<qs::AdSetting> adSettings;
 };
 
 // The environment's wish for less motion: a set variable other than "0" or empty.
@@ -73,6 +76,13 @@ void usage() {
         "  --ad-preview KIND   put an advert on screen at start: interstitial, rewarded, appopen, banner,\n"
         "                      collapsible or collapsed\n"
         "  --collapsible-banner  ask for the collapsible banner at every level set-up\n"
+        "  --ad-fill NETWORK FORMAT RATE    share of the loads that fill, 0..1 (NETWORK mediation:\n"
+        "                      interstitial, rewarded, appopen, banner; direct: banner, mrec,\n"
+        "                      collapsible, interstitial, rewarded; FORMAT all for every one)\n"
+        "  --ad-latency NETWORK FORMAT S    seconds from a load to its answer, 0..3600\n"
+        "  --ad-fail-loads NETWORK FORMAT N the next N loads fail\n"
+        "  --ad-fail-show NETWORK FORMAT [N] the next N shows (default 1) of a full-screen advert fail\n"
+        "  --ad-network NAME   network name of the mediation adverts' paid impressions\n"
         "  --reduced-motion    gentle motion: a softer failure shake and short fades (also when the\n"
         "                      environment variable QUILLSTROKE_REDUCED_MOTION is set, except to 0)\n"
         "  -h, --help          print this help and exit");
@@ -133,6 +143,17 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--ad-preview") {
             if (!(v = value("an advert format"))) return false;
             o.adPreview = v;
+        } else if (a.rfind("--ad-", 0) == 0 && qs::isAdSetting(a.substr(5))) {
+            // The arguments up to the next option (a network name may hold spaces when quoted).
+            std::vector<std::string> args;
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) args.emplace_back(argv[++i]);
+            qs::AdSetting setting;
+            std::string problem = qs::parseAdSetting(a.substr(5), args, setting);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "quillstroke: %s: %s\n", a.c_str(), problem.c_str());
+                return false;
+            }
+            o.adSettings.push_back(setting);
         } else if (a == "--collapsible-banner") {
             o.collapsibleBanner = true;
         } else if (a == "--reduced-motion") {
@@ -252,7 +273,7 @@ int main(int argc, char** argv) {
     qs::EarlyLog early;
     auto gameLog = early.writer();
     qs::FilePrefs prefs(qs::prefsPathIn(dataDir), gameLog);
-    qs::DesktopDevice device(gameLog);
+    qs::DesktopDevice device(gameLog, QS_PAGES_DIR);
     qs::SdlHaptics haptics(gameLog);
 
     std::unique_ptr<qs::Engine> demoEngine;
@@ -271,6 +292,7 @@ int main(int argc, char** argv) {
         go.remoteFile = qs::Game::shippedRemoteDocument();
         go.adPreview = opt.adPreview;
         go.collapsibleBanner = opt.collapsibleBanner;
+        go.adSettings = opt.adSettings;
         go.seed = opt.seed;
         go.prefs = &prefs;
         go.device = &device;
@@ -352,7 +374,12 @@ int main(int argc, char** argv) {
         // run never waits.
         SDL_Event e;
         if (opt.frames < 0 && wait > 0) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) handle(e);
+            // Nothing due (an infinite wait) or not for a day: only an event wakes the loop.
+            if (!(wait < 86400)) {
+                if (SDL_WaitEvent(&e)) handle(e);
+            } else if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
+                handle(e);
+            }
         }
         while (SDL_PollEvent(&e)) handle(e);
         if (!running) break;

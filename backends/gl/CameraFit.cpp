@@ -13,11 +13,15 @@ float fittedWorldHeight(float authoredHeight, Vec2 screen, Vec2 reference) {
 }
 
 void CameraFit::apply(Engine& engine) {
-    Vec2 reference{1080, 1920};
-    if (Canvas* c = engine.findBehaviour<Canvas>()) reference = c->referenceResolution;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.life->alive; }),
-                   entries_.end());
-    for (Camera* cam : engine.findBehaviours<Camera>(true)) {
+    if (engine.sceneVersion() != scene_) {
+        scene_ = engine.sceneVersion();
+        canvas_ = engine.findBehaviour<Canvas>();
+        cameras_ = engine.findBehaviours<Camera>(true);
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.life->alive; }),
+                       entries_.end());
+    }
+    const Vec2 reference = canvas_ ? canvas_->referenceResolution.get() : Vec2{1080, 1920};
+    for (Camera* cam : cameras_) {
         auto it = std::find_if(entries_.begin(), entries_.end(),
                                [cam](const Entry& e) { return e.camera == cam && e.life == cam->lifetime(); });
         if (it == entries_.end()) {

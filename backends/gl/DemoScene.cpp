@@ -126,7 +126,7 @@ void buildDemo(Engine& e, int firstBackground) {
     lr.material = Material{"trail", {1, 1, 1, 0.7f}, 0};
     for (int i = 0; i <= 24; ++i) {
         float a = static_cast<float>(i) / 24.0f * 6.2831853f;
-        lr.points.push_back({2.2f * std::cos(a), 0.1f + 0.5f * std::sin(a), 0});
+        lr.points.edit()->push_back({2.2f * std::cos(a), 0.1f + 0.5f * std::sin(a), 0});
     }
 
     SceneObject& sparks = e.create("sparks");

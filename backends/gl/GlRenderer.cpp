@@ -499,7 +499,7 @@ struct GlRenderer::Impl {
             const Tube& t = *list[i];
             bool shown = true;
             Material mat = materialOf(t, shown);
-            if (!shown) continue;
+            if (!shown || t.showsNothing()) continue;
             if (t.clipFrom() <= 0 && t.clipTo() >= 1)
                 whole[{mat.color.r, mat.color.g, mat.color.b, mat.color.a, mat.shine}].push_back({&t, static_cast<int>(i)});
             else
@@ -570,7 +570,7 @@ struct GlRenderer::Impl {
     void drawWorldSprites(const std::vector<const SpriteRenderer*>& list, double time) {
         for (const SpriteRenderer* s : list) {
             Vec3 p = s->object().position();
-            Rect r = moved({p.x - s->size.x / 2, p.y - s->size.y / 2, s->size.x, s->size.y}, motionOf(s->object(), time));
+            Rect r = moved({p.x - s->size->x / 2, p.y - s->size->y / 2, s->size->x, s->size->y}, motionOf(s->object(), time));
             const Texture& t = sprite(s->sprite);
             if (&t == &notPainted) continue;
             use(quadProg, t.id);
@@ -586,8 +586,9 @@ struct GlRenderer::Impl {
         for (const LineRenderer* l : list) {
             const std::vector<Vec3>& pts = l->points;
             const float hw = std::max(0.001f, l->width / 2);
-            const Color pm = premultiply(l->material.color);
+            const Color pm = premultiply(l->material->color);
             const std::size_t n = pts.size();
+            if (n < 2) continue;
             auto dirOf = [&](std::size_t i) {  // unit direction of segment i -> i + 1
                 float dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y, len = std::hypot(dx, dy);
                 return len > 0 ? Vec2{dx / len, dy / len} : Vec2{0, 0};
@@ -646,11 +647,11 @@ struct GlRenderer::Impl {
         if (const Button* b = img.object().get<Button>())
             if (!b->interactable) color = times(color, {0.78f, 0.78f, 0.78f, 0.5f});
         Rect r = moved(img.screenRect(), motionOf(img.object(), time));
-        spriteRect(sprite(img.sprite), r, canvas.scale(), std::clamp(img.fillAmount, 0.0f, 1.0f), color);
+        spriteRect(sprite(img.sprite), r, canvas.scale(), std::clamp(img.fillAmount.get(), 0.0f, 1.0f), color);
     }
 
     void drawText(const Text& text, double time) {
-        if (text.text.empty() || text.color.a <= 0) return;
+        if (text.text.empty() || text.color->a <= 0) return;
         const Canvas* canvas = text.canvas();
         float k = canvas ? canvas->scale() : 1;
         Rect r = moved(text.screenRect(), motionOf(text.object(), time));
@@ -741,7 +742,7 @@ void GlRenderer::draw(Engine& engine, const DrawList& list, const ParticleSystem
     Vec2 screen = engine.screenSize();
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
     const Camera* cam = list.camera;
-    Color bg = cam ? cam->background : Color{0.1f, 0.1f, 0.12f, 1};
+    Color bg = cam ? cam->background.get() : Color{0.1f, 0.1f, 0.12f, 1};
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -753,7 +754,7 @@ void GlRenderer::draw(Engine& engine, const DrawList& list, const ParticleSystem
     glDisable(GL_DEPTH_TEST);
 
     const Mat4 ui = ortho(0, std::max(1.0f, screen.x), 0, std::max(1.0f, screen.y), 1);
-    float worldH = cam ? cam->worldHeight : 10;
+    float worldH = cam ? cam->worldHeight.get() : 10.0f;
     float worldW = screen.y > 0 ? worldH * screen.x / screen.y : worldH;
     Vec3 c = cam ? cam->object().position() : Vec3{};
     const Mat4 world = ortho(c.x - worldW / 2, c.x + worldW / 2, c.y - worldH / 2, c.y + worldH / 2, 100);

@@ -32,6 +32,7 @@ public:
 class FallbackDevice : public Device {
 public:
     bool openUrl(const std::string&) override { return false; }
+    bool openShippedPage(const std::string&) override { return false; }
     void setKeepScreenAwake(bool) override {}
     int processorCount() const override { return 1; }
     long long availableMemoryBytes() const override { return 0; }
@@ -132,6 +133,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, name, impl_->nextObjectId++));
     SceneObject& ref = *obj;
     impl_->objects.push_back(std::move(obj));
+    ++sceneVersion_;
     if (parent && !parent->destroyed()) {
         ref.parent_ = parent;
         if (parent->children_.empty()) parent->children_.reserve(4);
@@ -144,6 +146,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.order_ = impl_->nextOrder++;
+    ++sceneVersion_;
     impl_->behaviours.push_back(&b);
     if (impl_->buildDepth > 0)
         impl_->buildPending.push_back(&b);
@@ -313,6 +316,7 @@ void Engine::destroyTree(SceneObject& obj) {
     }
     obj.markDead();
     ++shapeKey_;
+    ++sceneVersion_;
     stopRoutinesOf(obj);
     impl_->sweepNeeded = true;
 }
@@ -336,6 +340,7 @@ void Engine::destroy(Behaviour& b) {
     if (b.awoken_) b.onDestroy();
     b.markDead();
     ++shapeKey_;
+    ++sceneVersion_;
     for (auto& [id, r] : impl_->routines)
         if (r.owner == &b) r.dead = true;
     impl_->sweepNeeded = true;
@@ -389,6 +394,7 @@ void Engine::sweep() {
 void Engine::makePersistent(SceneObject& obj) {
     SceneObject& r = obj.root();
     if (&r != &obj) log("makePersistent: " + obj.name() + " is not a root; its root " + r.name() + " is kept");
+    if (!r.persistent_) ++sceneVersion_;
     r.persistent_ = true;
 }
 
@@ -494,6 +500,7 @@ void Behaviour::stopAllRoutines() {
 void Engine::frame(float deltaTime, const InputFrame& input) {
     inFrame_ = true;
     ++shapeKey_;
+    ranCallbacks_ = false;
     // 1. time and input
     if (!(deltaTime >= 0 && deltaTime <= kMaxFrameStep)) {
         const float kept = deltaTime > kMaxFrameStep ? kMaxFrameStep : 0.0f;
@@ -518,6 +525,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         b->startQueued_ = false;
         if (b->enabledState_ && !b->started_) {
             b->started_ = true;
+            ranCallbacks_ = true;
             b->start();
         }
     }
@@ -538,6 +546,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         Impl::Call call = std::move(it->second);
         impl_->calls.erase(it);
         if (call.life && !call.life->alive) continue;
+        ranCallbacks_ = true;
         call.fn();
     }
 
@@ -563,6 +572,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         if (!ready) continue;
         // The step may start or stop routines, so work on a moved-out copy of the step function.
         Routine step = std::move(r.step);
+        ranCallbacks_ = true;
         Wait w = step();
         auto again = impl_->routines.find(id);
         if (again == impl_->routines.end()) continue;
@@ -586,6 +596,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
     impl_->pendingLoad = -1;
     inFrame_ = false;
     sweep();
+    if (load >= 0 || async) ranCallbacks_ = true;
     if (load >= 0) doLoad(load);
     if (async) {
         async->progress = 1;
@@ -707,8 +718,10 @@ void Engine::processUiInput() {
         Button* pressed = impl_->pressedButton.get();
         impl_->pressedButton.reset();
         if (pressed && buttonAt(input_.pointerPosition()) == pressed && pressed->interactable &&
-            pressed->isActiveAndEnabled())
+            pressed->isActiveAndEnabled()) {
+            ranCallbacks_ = true;
             pressed->click();
+        }
     }
 }
 

@@ -14,9 +14,16 @@ void SceneObject::setActive(bool on) {
     if (active_ == on || destroyed()) return;
     bool wasActive = activeInHierarchy();
     active_ = on;
+    ++engine_->sceneVersion_;
     // Routines end with their object's activity, so a hidden object cannot animate back.
     if (wasActive && !on) engine_->stopRoutinesOf(*this);
     engine_->refreshActivation(*this);
+}
+
+void SceneObject::setTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    ++engine_->sceneVersion_;
 }
 
 SceneObject& SceneObject::root() {
@@ -52,6 +59,7 @@ void SceneObject::setLocalPosition(Vec3 p) {
     if (p == local_) return;
     local_ = p;
     invalidateWorld();
+    notePictureChange();
     if (moveWatchers_ > 0) ++engine_->watchedMoves_;
 }
 
@@ -75,6 +83,7 @@ Engine& Behaviour::engine() const { return object_->engine(); }
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    ++engine().sceneVersion_;
     engine().refreshBehaviour(*this);
 }
 

@@ -246,7 +246,8 @@ void FilePrefs::save() {
     if (failure.empty()) {
         if (fs_.rename(tempPath_.c_str(), storePath_.c_str()) == 0) {
             storeGood_ = true;
-            // The store holds this copy's values from here on, even if the folder flush fails.
+            // The store now holds these values, even if the folder flush below fails: the next
+            // merge must not take them for another copy's change.
             seen_ = values_;
             step(WriteStep::StoreReplaced);
         } else {

@@ -197,11 +197,11 @@ void AdOverlay::keepStripsInSafeArea() {
         if (!parts.back) continue;
         Image& b = *parts.back;
         float shift = 0;
-        if (b.anchorMin.y == 0 && b.anchorMax.y == 0) shift = traits.insetBottom / l.scale;
-        if (b.anchorMin.y == 1 && b.anchorMax.y == 1) shift = -traits.insetTop / l.scale;
+        if (b.anchorMin->y == 0 && b.anchorMax->y == 0) shift = traits.insetBottom / l.scale;
+        if (b.anchorMin->y == 1 && b.anchorMax->y == 1) shift = -traits.insetTop / l.scale;
         b.anchoredPosition = {parts.home.x, parts.home.y + shift};
         // Only strips across the whole width reach into the side insets.
-        const bool across = b.anchorMin.x == 0 && b.anchorMax.x == 1;
+        const bool across = b.anchorMin->x == 0 && b.anchorMax->x == 1;
         const float padLeft = across ? left : 0, padRight = across ? right : 0;
 
         const float grow = std::max(1.0f, l.minText / 36);

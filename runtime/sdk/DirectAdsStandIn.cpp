@@ -50,7 +50,7 @@ public:
         if (collapsible_) made_->kind = "collapsible";
         owner_->record("call", "bannerLoad", dump(of(*made_)));
         std::weak_ptr<View> self = weakSelf_;
-        owner_->post(owner_->settings_.loadSeconds, [self] {
+        owner_->post(owner_->loadSeconds(made_->kind), [self] {
             if (auto v = self.lock()) v->answerLoad();
         });
     }
@@ -92,12 +92,12 @@ private:
         if (!a || !*a || made_->destroyed) return;
         if (!owner_->initialized_) {  // a request made before initialisation waits for it
             std::weak_ptr<View> self = weakSelf_;
-            owner_->post(owner_->settings_.loadSeconds, [self] {
+            owner_->post(owner_->loadSeconds(made_->kind), [self] {
                 if (auto v = self.lock()) v->answerLoad();
             });
             return;
         }
-        if (made_->unit.empty() || !owner_->drawFill()) {
+        if (made_->unit.empty() || !owner_->drawFill(made_->kind)) {
             made_->failed = true;
             DirectAdError e{3, made_->unit.empty() ? "No ad unit." : "No fill."};
             owner_->record("callback", "bannerLoadFailed", dump(of(*made_)));
@@ -224,6 +224,7 @@ public:
         AdOverlay& o = owner_->overlay();
         if (o.fullScreenShowing()) return fail("Another ad is showing.");
         shown_ = true;
+        if (owner_->takeShowFailure(made_->kind)) return fail("Scripted show failure.");
         FullScreenAd ad;
         ad.network = "Direct network";
         ad.format = made_->kind == "rewarded" ? "Rewarded" : "Interstitial";
@@ -314,14 +315,36 @@ void DirectAdsStandIn::post(double seconds, std::function<void()> fn) {
     });
 }
 
-bool DirectAdsStandIn::drawFill() {
-    if (!script_.empty()) {
-        bool fill = script_.front();
-        script_.pop_front();
-        return fill;
-    }
+double DirectAdsStandIn::fillRate(const std::string& kind) const {
+    auto it = fillRates_.find(kind);
+    return it == fillRates_.end() ? settings_.fillRate : it->second;
+}
+
+double DirectAdsStandIn::loadSeconds(const std::string& kind) const {
+    auto it = loadSeconds_.find(kind);
+    return it == loadSeconds_.end() ? settings_.loadSeconds : it->second;
+}
+
+bool DirectAdsStandIn::drawFill(const std::string& kind) {
+    for (std::deque<bool>* script : {&scripts_[kind], &script_})
+        if (!script->empty()) {
+            bool fill = script->front();
+            script->pop_front();
+            return fill;
+        }
+    // A sure outcome takes no draw, so setting one kind leaves the others' draws as they were.
+    const double rate = fillRate(kind);
+    if (rate >= 1) return true;
+    if (rate <= 0) return false;
     double draw = static_cast<double>(nextRandom(rng_) >> 11) * (1.0 / 9007199254740992.0);
-    return draw < settings_.fillRate;
+    return draw < rate;
+}
+
+bool DirectAdsStandIn::takeShowFailure(const std::string& kind) {
+    int& failures = showFailures_[kind];
+    if (failures <= 0) return false;
+    --failures;
+    return true;
 }
 
 AdOverlay& DirectAdsStandIn::overlay() { return AdOverlay::in(engine_); }
@@ -373,12 +396,12 @@ void DirectAdsStandIn::loadFullScreen(const std::string& kind, const std::string
 }
 
 void DirectAdsStandIn::answerFullScreenLoad(std::shared_ptr<Made> made, DirectLoadDone done) {
-    post(settings_.loadSeconds, [this, made, done = std::move(done)]() mutable {
+    post(loadSeconds(made->kind), [this, made, done = std::move(done)]() mutable {
         if (!initialized_) {  // a request made before initialisation waits for it
             answerFullScreenLoad(made, std::move(done));
             return;
         }
-        if (made->unit.empty() || !drawFill()) {
+        if (made->unit.empty() || !drawFill(made->kind)) {
             made->failed = true;
             DirectAdError e{3, made->unit.empty() ? "No ad unit." : "No fill."};
             record("callback", "loadFailed", dump(of(*made)));

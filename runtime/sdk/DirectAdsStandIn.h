@@ -58,6 +58,15 @@ public:
     bool initialized() const { return initialized_; }
     // The next loads (views and full-screen adverts alike) end as listed, before the fill rate.
     void scriptLoads(std::deque<bool> outcomes) { script_ = std::move(outcomes); }
+    // Per kind ("banner", "mrec", "collapsible", "interstitial", "rewarded"): the next loads'
+    // outcomes (before the shared list above), the fill rate and the load latency in place of
+    // the settings' ones, and the next `count` shows that fail (the advert is spent).
+    void scriptLoads(const std::string& kind, std::deque<bool> outcomes) { scripts_[kind] = std::move(outcomes); }
+    void setFillRate(const std::string& kind, double rate) { fillRates_[kind] = rate; }
+    void setLoadSeconds(const std::string& kind, double seconds) { loadSeconds_[kind] = seconds; }
+    void failShows(const std::string& kind, int count) { showFailures_[kind] = count; }
+    double fillRate(const std::string& kind) const;
+    double loadSeconds(const std::string& kind) const;
     // Everything made so far, in creation order.
     std::vector<Made> made() const;
     // The views and adverts destroyed more than once (should stay empty).
@@ -74,7 +83,8 @@ private:
 
     void record(const std::string& kind, const std::string& name, const std::string& params = "{}");
     void post(double seconds, std::function<void()> fn);
-    bool drawFill();
+    bool drawFill(const std::string& kind);
+    bool takeShowFailure(const std::string& kind);
     AdOverlay& overlay();
     void loadFullScreen(const std::string& kind, const std::string& adUnitId, DirectLoadDone done);
     void answerFullScreenLoad(std::shared_ptr<Made> made, DirectLoadDone done);
@@ -86,6 +96,9 @@ private:
     bool initialized_ = false;
     int nextSerial_ = 1;
     std::deque<bool> script_;
+    std::map<std::string, std::deque<bool>> scripts_;
+    std::map<std::string, double> fillRates_, loadSeconds_;
+    std::map<std::string, int> showFailures_;
     std::vector<std::shared_ptr<Made>> made_;
     std::vector<std::weak_ptr<View>> views_;
     std::shared_ptr<FullScreen> onScreen_;

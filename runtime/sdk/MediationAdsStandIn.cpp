@@ -118,6 +118,16 @@ void MediationAdsStandIn::scriptLoads(MediationFormat format, std::deque<bool> o
     scripted_[static_cast<int>(format)] = std::move(outcomes);
 }
 
+double MediationAdsStandIn::fillRate(MediationFormat format) const {
+    auto it = fillRates_.find(static_cast<int>(format));
+    return it == fillRates_.end() ? settings_.fillRate : it->second;
+}
+
+double MediationAdsStandIn::loadSeconds(MediationFormat format) const {
+    auto it = loadSeconds_.find(static_cast<int>(format));
+    return it == loadSeconds_.end() ? settings_.loadSeconds : it->second;
+}
+
 bool MediationAdsStandIn::drawFill(MediationFormat format) {
     auto& script = scripted_[static_cast<int>(format)];
     if (!script.empty()) {
@@ -125,8 +135,12 @@ bool MediationAdsStandIn::drawFill(MediationFormat format) {
         script.pop_front();
         return fill;
     }
+    // A sure outcome takes no draw, so setting one format leaves the others' draws as they were.
+    const double rate = fillRate(format);
+    if (rate >= 1) return true;
+    if (rate <= 0) return false;
     double draw = static_cast<double>(nextRandom(rng_) >> 11) * (1.0 / 9007199254740992.0);
-    return draw < settings_.fillRate;
+    return draw < rate;
 }
 
 void MediationAdsStandIn::load(MediationFormat format, const std::string& adUnitId) {
@@ -139,7 +153,7 @@ void MediationAdsStandIn::load(MediationFormat format, const std::string& adUnit
     if (u.loading || u.ready) return;  // one load at a time; a loaded advert stays loaded
     u.loading = true;
     ++loadsStarted_[static_cast<int>(format)];
-    post(settings_.loadSeconds, [this, format, adUnitId] {
+    post(loadSeconds(format), [this, format, adUnitId] {
         Unit& unit = units_[key(format, adUnitId)];
         unit.loading = false;
         if (!initialized_ || adUnitId.empty() || !drawFill(format)) {
@@ -193,6 +207,10 @@ void MediationAdsStandIn::show(MediationFormat format, const std::string& adUnit
     if (o.fullScreenShowing()) return failDisplay("Another advert is on screen");
 
     units_[key(format, adUnitId)].ready = false;
+    if (int& failures = showFailures_[static_cast<int>(format)]; failures > 0) {
+        --failures;
+        return failDisplay("Scripted show failure");
+    }
     FullScreenAd ad;
     ad.network = "Mediation network";
     ad.format = formatTitle(format);
@@ -288,8 +306,17 @@ void MediationAdsStandIn::createBanner(const std::string& adUnitId, BannerPositi
     call("createBanner", dump(p));
     Banner& b = banners_[adUnitId];
     b.position = position;
+    b.failed = false;
     if (pendingBannerShows_.erase(adUnitId)) b.visible = true;
-    post(settings_.loadSeconds, [this, adUnitId] {
+    post(loadSeconds(MediationFormat::Banner), [this, adUnitId] {
+        if (!drawFill(MediationFormat::Banner)) {
+            banners_[adUnitId].failed = true;
+            placeBanner(adUnitId);
+            MediationError error{204, "No fill"};
+            callback(MediationFormat::Banner, "loadFailed", adUnitId, error.message);
+            if (cb(MediationFormat::Banner).loadFailed) cb(MediationFormat::Banner).loadFailed(adUnitId, error);
+            return;
+        }
         callback(MediationFormat::Banner, "loaded", adUnitId);
         if (cb(MediationFormat::Banner).loaded)
             cb(MediationFormat::Banner).loaded(adUnitId, infoFor(MediationFormat::Banner, adUnitId, ""));
@@ -365,7 +392,7 @@ void MediationAdsStandIn::placeBanner(const std::string& unit) {
 
 bool MediationAdsStandIn::bannerVisible(const std::string& adUnitId) const {
     auto it = banners_.find(adUnitId);
-    return it != banners_.end() && it->second.visible && initialized_;
+    return it != banners_.end() && it->second.visible && !it->second.failed && initialized_;
 }
 
 void MediationAdsStandIn::showMediationDebugger() {

@@ -55,6 +55,13 @@ public:
     // The next loads of `format` end as listed (true fills, false fails), before the fill rate
     // decides again.
     void scriptLoads(MediationFormat format, std::deque<bool> outcomes);
+    // Per-format fill rate and load latency, in place of the settings' ones.
+    void setFillRate(MediationFormat format, double rate) { fillRates_[static_cast<int>(format)] = rate; }
+    void setLoadSeconds(MediationFormat format, double seconds) { loadSeconds_[static_cast<int>(format)] = seconds; }
+    double fillRate(MediationFormat format) const;
+    double loadSeconds(MediationFormat format) const;
+    // The next `count` shows of `format` fail with a display failure; the advert is spent.
+    void failShows(MediationFormat format, int count) { showFailures_[static_cast<int>(format)] = count; }
     bool loading(MediationFormat format, const std::string& adUnitId) const;
     int loadsStarted(MediationFormat format) const;
     bool bannerVisible(const std::string& adUnitId) const;
@@ -78,6 +85,7 @@ private:
     };
     struct Banner {
         BannerPosition position = BannerPosition::BottomCenter;
+        bool failed = false;    // its load found no fill: it shows nothing
         bool visible = false;   // asked to be shown
         bool onScreen = false;  // shown, as last placed
     };
@@ -110,6 +118,8 @@ private:
     std::map<Key, Unit> units_;
     std::map<int, int> loadsStarted_;
     std::map<int, std::deque<bool>> scripted_;
+    std::map<int, double> fillRates_, loadSeconds_;
+    std::map<int, int> showFailures_;
     std::map<std::string, Banner> banners_;
     std::set<std::string> pendingBannerShows_;
     std::unique_ptr<OnScreen> onScreen_;

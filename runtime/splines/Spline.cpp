@@ -90,6 +90,7 @@ std::uint64_t Spline::shapeEdits() { return shapeEditCount; }
 void Spline::changed() {
     ++version_;
     ++shapeEditCount;
+    notePictureChange();
     cache_.reset();
 }
 
@@ -110,6 +111,7 @@ Spline& Spline::operator=(const Spline& o) {
         // A new shape for whoever watched this spline, even if the other one had fewer changes.
         version_ = std::max(version_, o.version_) + 1;
         ++shapeEditCount;
+        notePictureChange();
         if (!o.cache_) o.cache_ = std::make_shared<SharedCache>();
         cache_ = o.cache_;
     }
@@ -125,6 +127,7 @@ Spline& Spline::operator=(Spline&& o) noexcept {
         cache_ = std::move(o.cache_);
         version_ = v;
         ++shapeEditCount;
+        notePictureChange();
     }
     return *this;
 }

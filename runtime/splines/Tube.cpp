@@ -154,8 +154,11 @@ void buildTubeMesh(const Spline& spline, double from, double to, float radius, i
 
 void Tube::setClipRange(double from, double to) {
     auto clamp01 = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
-    clipFrom_ = clamp01(from);
-    clipTo_ = clamp01(to);
+    const double f = clamp01(from), t = clamp01(to);
+    if (f == clipFrom_ && t == clipTo_) return;
+    clipFrom_ = f;
+    clipTo_ = t;
+    notePictureChange();
 }
 
 const Mesh& Tube::mesh() const {

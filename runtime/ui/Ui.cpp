@@ -6,7 +6,7 @@ namespace qs {
 
 float Canvas::scale() const {
     Vec2 s = engine().screenSize();
-    float sx = s.x / referenceResolution.x, sy = s.y / referenceResolution.y;
+    float sx = s.x / referenceResolution->x, sy = s.y / referenceResolution->y;
     float k = std::min(sx, sy);
     return k > 0 ? k : 1;
 }
@@ -23,12 +23,12 @@ namespace {
 
 // An element's rectangle inside its parent's frame.
 Rect placeIn(const UiElement& e, Rect parent) {
-    float ax0 = parent.x + parent.w * e.anchorMin.x, ay0 = parent.y + parent.h * e.anchorMin.y;
-    float ax1 = parent.x + parent.w * e.anchorMax.x, ay1 = parent.y + parent.h * e.anchorMax.y;
-    float w = (ax1 - ax0) + e.sizeDelta.x, h = (ay1 - ay0) + e.sizeDelta.y;
-    float px = ax0 + (ax1 - ax0) * e.pivot.x + e.anchoredPosition.x;
-    float py = ay0 + (ay1 - ay0) * e.pivot.y + e.anchoredPosition.y;
-    return {px - w * e.pivot.x, py - h * e.pivot.y, w, h};
+    float ax0 = parent.x + parent.w * e.anchorMin->x, ay0 = parent.y + parent.h * e.anchorMin->y;
+    float ax1 = parent.x + parent.w * e.anchorMax->x, ay1 = parent.y + parent.h * e.anchorMax->y;
+    float w = (ax1 - ax0) + e.sizeDelta->x, h = (ay1 - ay0) + e.sizeDelta->y;
+    float px = ax0 + (ax1 - ax0) * e.pivot->x + e.anchoredPosition->x;
+    float py = ay0 + (ay1 - ay0) * e.pivot->y + e.anchoredPosition->y;
+    return {px - w * e.pivot->x, py - h * e.pivot->y, w, h};
 }
 
 // The frame the elements on `o` are placed in: the nearest ancestor element's rectangle, else

@@ -1,9 +1,11 @@
-// Adverts driven by simulator scripts: the player's `ad` lines and the direct network's operations
-// called by name.
+// Adverts driven by simulator scripts: the player's `ad` lines, the direct network's operations
+// called by name, and the advert settings lines that make loads and shows fail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -182,6 +184,157 @@ TEST(AdsSim, AWinPastThePacingThresholdShowsTheInterstitialAndTheNextLevelFollow
     ASSERT_NE(s, nullptr);
     EXPECT_EQ((*s)["level"], 4);
     EXPECT_EQ((*s)["objects"]["adPanel"], false);
+}
+
+// A hint's or skip's advert closed before its end says so; one watched to the end says nothing.
+TEST(AdsSim, ARewardedAdvertClosedEarlySaysTheRewardNeedsTheWholeVideo) {
+    struct Case {
+        const char* button;
+        bool watched;
+    };
+    for (const Case c : {Case{"hint", false}, Case{"skiplevel", false}, Case{"hint", true}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.watched ? " watched" : " closed early"));
+        SimRun r;
+        ASSERT_TRUE(r.line("pref level 3"));
+        ASSERT_TRUE(r.line("wait-scene level"));
+        ASSERT_TRUE(r.line("wait 2"));
+        ASSERT_TRUE(r.line(std::string("tap ") + c.button));
+        if (c.watched) {
+            ASSERT_TRUE(r.line("ad reward"));
+        }
+        ASSERT_TRUE(r.line("ad close"));
+        ASSERT_TRUE(r.line("frames 2"));
+        ASSERT_TRUE(r.line("dump"));
+        auto lines = r.fresh();
+        EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], !c.watched);
+        ASSERT_TRUE(r.line("wait 3"));
+        ASSERT_TRUE(r.line("dump"));
+        lines = r.fresh();
+        EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], false);
+    }
+}
+
+// Per format, the seconds from each failed load to the load after it; a load that fills closes
+// a sequence.
+std::map<std::string, std::vector<std::vector<double>>> backOffs(const std::vector<Json>& lines) {
+    std::map<std::string, std::vector<std::vector<double>>> out;
+    std::map<std::string, double> failedAt;
+    for (auto& j : lines) {
+        if (j["kind"] != "event" || j["service"] != "mediation_ads") continue;
+        std::string format = j["params"].value("format", "");
+        auto& runs = out[format];
+        if (runs.empty()) runs.emplace_back();
+        if (j["name"] == "loadFailed") failedAt[format] = j["time"];
+        if (j["name"] == "load" && failedAt.count(format)) {
+            runs.back().push_back(std::round((j["time"].get<double>() - failedAt[format]) * 1000) / 1000);
+            failedAt.erase(format);
+        }
+        if (j["name"] == "loaded") runs.emplace_back();
+    }
+    return out;
+}
+
+TEST(AdsSim, CommittedScriptShowsTheBackOffOfBothFormatsAndASuccessResettingIt) {
+    std::ifstream file(QS_SOURCE_DIR "/tests/ads/scripts/backoff.sim");
+    std::stringstream script;
+    script << file.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    test::TempDir dir;
+    std::ostringstream out;
+    SimOptions o;
+    o.dataDir = dir.path();
+    ASSERT_EQ(Simulator(o, out).run(script.str()), 0) << out.str();
+    std::vector<Json> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(Json::parse(l));
+
+    using Runs = std::vector<std::vector<double>>;
+    auto waits = backOffs(lines);
+    // The sequence before each fill; the last one is what follows the last fill.
+    EXPECT_EQ(waits["INTER"], (Runs{{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024}, {2}, {}}));
+    EXPECT_EQ(waits["REWARDED"], (Runs{{2, 4, 8, 16, 32, 64, 64, 64}, {2}, {}}));
+    auto remote = SimRun::eventNames(lines, "remote_config");
+    EXPECT_EQ(std::count(remote.begin(), remote.end(), "Max_Inter_FailToLoad"), 11);
+    // The two shows failed as scripted, and each reloaded at once.
+    auto sdk = SimRun::eventNames(lines, "mediation_ads");
+    EXPECT_EQ(std::count(sdk.begin(), sdk.end(), "displayFailed"), 2);
+}
+
+TEST(AdsSim, AdvertSettingLinesAreCheckedAndRunNoFrame) {
+    struct Case {
+        const char* line;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"ad-fill mediation all 0.25", ""},
+        {"ad-latency direct collapsible 2", ""},
+        {"ad-fail-loads direct rewarded 3", ""},
+        {"ad-fail-show mediation appopen", ""},
+        {"ad-network Google AdMob", ""},
+        {"ad-fill mediation interstitial 1.5", "ad-fill: RATE must be a number from 0 to 1 (got 1.5)"},
+        {"ad-latency mediation banner -1", "ad-latency: SECONDS must be a number from 0 to 3600 (got -1)"},
+        {"ad-fail-loads mediation mrec 2",
+         "ad-fail-loads: the mediation formats are interstitial, rewarded, appopen or banner (got mrec)"},
+        {"ad-fail-loads other rewarded 2", "ad-fail-loads: the network is mediation or direct (got other)"},
+        {"ad-fail-loads direct all 2", "ad-fail-loads: the direct formats are banner, mrec, collapsible, interstitial or "
+                                       "rewarded (got all)"},
+        {"ad-fail-show direct banner", "ad-fail-show: only full-screen formats are shown (got banner)"},
+        {"ad-fail-show mediation rewarded x", "ad-fail-show: N must be a whole number from 0 to 1000000 (got x)"},
+    };
+    for (const Case& c : cases) {
+        SimRun r;
+        r.fresh();
+        EXPECT_EQ(r.line(c.line), !*c.message) << c.line;
+        auto lines = r.fresh();
+        if (*c.message) {
+            ASSERT_FALSE(lines.empty()) << c.line;
+            EXPECT_EQ(lines.back()["message"], c.message);
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.line;
+        }
+    }
+}
+
+TEST(AdsSim, ScriptedFillLatencyAndNetworkReachTheGame) {
+    SimRun r(QS_SOURCE_DIR "/content/remote_config.json");  // the served document: banner on
+    // No rewarded fill: the facade finds nothing loaded and the hint asks no advert at all.
+    ASSERT_TRUE(r.line("ad-fill mediation rewarded 0"));
+    ASSERT_TRUE(r.line("ad-latency mediation interstitial 5"));
+    // Impressions served by this network reach attribution but make no "ad_impression".
+    ASSERT_TRUE(r.line("ad-network AdMob"));
+    ASSERT_TRUE(r.line("ad-fail-loads direct collapsible 1"));
+    ASSERT_TRUE(r.line("pref level 3"));
+    ASSERT_TRUE(r.line("wait-scene level"));
+    ASSERT_TRUE(r.line("wait 6"));
+    ASSERT_TRUE(r.line("tap hint"));
+    auto lines = r.fresh();
+    double interLoad = -1, interLoaded = -1;
+    for (auto& j : lines)
+        if (j["kind"] == "event" && j["service"] == "mediation_ads" && j["params"].value("format", "") == "INTER") {
+            if (j["name"] == "load" && interLoad < 0) interLoad = j["time"];
+            if (j["name"] == "loaded") interLoaded = j["time"];
+        }
+    EXPECT_NEAR(interLoaded - interLoad, 5, 0.02);
+    auto remote = SimRun::eventNames(lines, "remote_config");
+    EXPECT_FALSE(has(remote, "Max_Rewarded_Click_Hint_Level_No 31"));
+    EXPECT_FALSE(has(remote, "ad_impression"));
+    EXPECT_TRUE(has(SimRun::eventNames(lines, "attribution"), "applovin_max_sdk"));
+    const Json* banner = nullptr;
+    for (auto& j : lines)
+        if (j["kind"] == "event" && j["service"] == "attribution") banner = &j;
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NE(banner->dump().find("AdMob"), std::string::npos);
+
+    // The collapsible banner fails to load: the mediation banner stays on screen.
+    ASSERT_TRUE(r.line("collapsible RequestBanner"));
+    ASSERT_TRUE(r.line("wait 1"));
+    ASSERT_TRUE(r.line("dump"));
+    lines = r.fresh();
+    EXPECT_TRUE(has(SimRun::eventNames(lines, "direct_ads"), "bannerLoadFailed"));
+    int bannersShown = 0;
+    for (auto& [name, active] : (*SimRun::state(lines))["objects"].items())
+        bannersShown += name.rfind("mediationBanner_", 0) == 0 && name.size() == 16 + 16 && active == true;
+    EXPECT_EQ(bannersShown, 1);
 }
 
 // The served remote document paces interstitials for a player's evening: the shipped script

@@ -100,6 +100,30 @@ TEST(DirectInterstitial, AFailedLoadIsRetriedOnlyByTheNextShow) {
     EXPECT_TRUE(w.direct.destroyedTwice().empty());
 }
 
+TEST(DirectStandIn, PerKindLatencyAndOutcomesAndAScriptedShowFailure) {
+    AdsWorld w;
+    directWorld(w);
+    w.direct.setLoadSeconds("interstitial", 3);
+    w.direct.scriptLoads("interstitial", {false, true});
+    w.direct.failShows("interstitial", 1);
+    w.admob->RequestAndLoadInterstitialAd();
+    w.admob->RequestRectBannerAd();  // its own kind keeps the shared latency and fill
+    w.seconds(0.6);
+    EXPECT_TRUE(w.madeOf("mrec")[0].loaded);
+    EXPECT_FALSE(w.madeOf("interstitial")[0].failed);
+    w.seconds(2.5);
+    EXPECT_TRUE(w.madeOf("interstitial")[0].failed);
+    w.admob->RequestAndLoadInterstitialAd();
+    w.seconds(3.1);
+    ASSERT_NE(w.admob->interstitialAd, nullptr);
+    // The scripted failure spends the advert; the controller loads the next one at once.
+    w.admob->ShowInterstitialAd("Level_Complete");
+    w.frames(1);
+    EXPECT_FALSE(w.direct.showing());
+    EXPECT_TRUE(w.engine.log().contains("Interstitial ad failed to show with error: Scripted show failure."));
+    EXPECT_EQ(w.madeOf("interstitial").size(), 3u);
+}
+
 TEST(DirectRewarded, OneLoadAtStartARewardReachesTheFacadesCurrentCallbackOnce) {
     AdsWorld w;
     w.mediation.scriptLoads(MediationFormat::Rewarded, {false});  // the mediation side has nothing

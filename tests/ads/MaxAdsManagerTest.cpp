@@ -346,6 +346,29 @@ TEST(MaxAppOpen, TwoReturnsFromBackgroundAfterAFullScreenAdvert) {
     EXPECT_FALSE(MaxAdsManager::IsInterPresent);
 }
 
+// The app-open advert belongs to the return: going to the background neither loads nor shows
+// one, coming back does.
+TEST(MaxAppOpen, IsTriedOnReturnNotOnLeaving) {
+    AdsWorld w;
+    w.settle();
+    const struct {
+        int loadsAfterLeaving, loadsAfterReturn;
+        bool shownOnReturn;
+    } visits[] = {{0, 1, false}, {1, 2, true}};  // the first return loads one, the second shows it
+    int i = 0;
+    for (const auto& v : visits) {
+        SCOPED_TRACE(i++);
+        std::size_t from = w.mark();
+        w.engine.applicationPause(true);
+        EXPECT_EQ(w.mediation.loadsStarted(MediationFormat::AppOpen), v.loadsAfterLeaving);
+        EXPECT_FALSE(has(w.names("remote_config", "event", from), "Max_AppOpen_Show_"));
+        w.engine.applicationPause(false);
+        w.seconds(0.6);
+        EXPECT_EQ(w.mediation.loadsStarted(MediationFormat::AppOpen), v.loadsAfterReturn);
+        EXPECT_EQ(has(w.names("remote_config", "event", from), "Max_AppOpen_Show_"), v.shownOnReturn);
+    }
+}
+
 TEST(MaxMemoryGate, OpensFromExactly201MebibytesAndStaysClosedWhenTheQueryFails) {
     struct Case {
         long long available;

@@ -70,7 +70,7 @@ TEST(PathSet, RefusesWhatCannotBeALevelAndPrunesWhenAsked) {
     PathSet close("Close");
     close.line({{0, 0}, {3, 0}}).line({{0, 0.25f}, {3, 0.25f}}).line({{0, 0}, {0, 0.25f}});
     EXPECT_FALSE(buildFigure(close, {}, &why).has_value());
-    EXPECT_NE(why.find("away from a junction they share"), std::string::npos);
+    EXPECT_NE(why.find("closer than a tube's width"), std::string::npos) << why;
 }
 
 TEST(Generator, EveryFamilyMakesLevelsThatPassTheCheck) {

@@ -138,7 +138,7 @@ struct Board : ::testing::Test {
     refScript& record(int i) { return *scene.figure().records.at(static_cast<std::size_t>(i)); }
     Slider& bar() { return *manager().levelBar; }
     SceneObject& pencil() { return *manager().projectoor; }
-    std::string material(int i) { return tube(i).object().get<MeshRenderer>()->material.name; }
+    std::string material(int i) { return tube(i).object().get<MeshRenderer>()->material->name; }
 
     Vec2 screen(Vec3 world) { return scene.camera->worldToScreen(world); }
     Vec2 onTube(int i, double percent) { return screen(tube(i).worldPosition(percent)); }

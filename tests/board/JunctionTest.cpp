@@ -96,6 +96,43 @@ TEST_F(Board, ChoiceAtAJunctionChangesUntilTheNewTubeIsHalfDrawn) {
     EXPECT_EQ(manager().count, 0);
 }
 
+// The choice is made once more than half of the new tube is drawn; at exactly half the other
+// branch may still be taken. Percentages are set at the boundary, where a finger seldom lands.
+TEST_F(Board, ExactlyHalfOfTheNewTubeDoesNotFixTheChoice) {
+    struct Case {
+        const char* what;
+        bool branchesEndAtTheFork;  // entered from their end 1, drawn in reverse
+        float percentage;
+        bool switches;
+    };
+    const Case cases[] = {
+        {"forward, exactly half", false, 50, true},
+        {"forward, just past half", false, 50.01f, false},
+        {"reverse, exactly half", true, 50, true},
+        {"reverse, just past half", true, 49.99f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec3 fork{0, 0, 0}, left{-0.8f, 3, 0}, right{0.8f, 3, 0};
+        build(withNeighbours({line({0, -3, 0}, fork), c.branchesEndAtTheFork ? line(left, fork) : line(fork, left),
+                              c.branchesEndAtTheFork ? line(right, fork) : line(fork, right)},
+                             "vee"));
+        pressOn(0, 0.0);
+        draw(0, 0.0, 1.0);
+        ASSERT_TRUE(tube(0).IsCompleted);
+        const double in = c.branchesEndAtTheFork ? 1.0 : 0.0, on = c.branchesEndAtTheFork ? 0.8 : 0.2;
+        draw(1, in, on, 4);
+        ASSERT_EQ(drawer()._tube, &tube(1));
+        ASSERT_EQ(drawer().reverse, c.branchesEndAtTheFork);
+
+        drawer().percentage = c.percentage;
+        stroke().nearest(tube(2).object().get<Collider>());
+        EXPECT_EQ(drawer()._tube, c.switches ? &tube(2) : &tube(1));
+        release();
+        backend.runFor(1.0);
+    }
+}
+
 // The first tube A is drawn forward from its end 0, where S ends.
 TEST_F(Board, FirstTubeIsExchangedAtItsStartOnlyWhenItLeadsOn) {
     for (bool leadsOn : {true, false}) {

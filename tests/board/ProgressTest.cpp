@@ -26,6 +26,31 @@ TEST_F(Board, TubeOfTheSameLengthAsTheOneJustCompletedIsCounted) {
     EXPECT_NEAR(bar().value(), 0.75f, 0.002f);
 }
 
+// The bar counts the drawn part of a tube from the end the stroke came in by. A tube entered
+// at its far end and counted from its start would jump to nearly full and then run down.
+TEST_F(Board, ProgressGrowsFromTheEndTheStrokeEnteredBy) {
+    struct Case {
+        const char* what;
+        double from, to;
+    };
+    const Case cases[] = {{"from the start", 0.0, 0.5}, {"from the far end", 1.0, 0.5}, {"from the far end, a little", 1.0, 0.8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(withNeighbours({line({-2, 0, 0}, {2, 0, 0})}, "bar"));
+        ASSERT_FLOAT_EQ(level().totalLength, 4);
+        pressOn(0, c.from);
+        float last = 0;
+        for (int k = 1; k <= 10; ++k) {
+            backend.moveTo(onTube(0, c.from + (c.to - c.from) * k / 10));
+            EXPECT_GE(bar().value(), last - 1e-4f) << "the bar went back at step " << k;
+            last = bar().value();
+        }
+        EXPECT_NEAR(bar().value(), std::fabs(c.to - c.from), 0.01f);
+        release();
+        backend.runFor(1.0);
+    }
+}
+
 TEST_F(Board, RepeatedCompletionReportIsCountedOnce) {
     Engine e;
     Tube* a = &e.create("a").add<Tube>();

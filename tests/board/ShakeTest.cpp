@@ -20,7 +20,7 @@ struct Shaker : ::testing::Test {
 
 TEST_F(Shaker, JoltFadesAlongItsAxisAndEndsAtRest) {
     shake.ShakeTransform();
-    float largest = 0;
+    float largest = 0, lateLargest = 0;
     for (int k = 1; k <= 59; ++k) {
         backend.step();
         Vec3 p = cam.position();
@@ -32,8 +32,11 @@ TEST_F(Shaker, JoltFadesAlongItsAxisAndEndsAtRest) {
             EXPECT_LE(std::fabs(p.y - rest.y), 0.05f + 1e-5f);  // half-way: at most half the power
         }
         largest = std::max(largest, std::fabs(p.y - rest.y));
+        if (k > 48) lateLargest = std::max(lateLargest, std::fabs(p.y - rest.y));
+        EXPECT_EQ(shake.runningShakes(), 1) << "the shake ended after " << k << " frames of 60";
     }
     EXPECT_GT(largest, 0.01f);
+    EXPECT_GT(lateLargest, 0);  // still moving in its last fifth
     backend.run(3);
     EXPECT_EQ(cam.position(), rest);
     EXPECT_EQ(shake.runningShakes(), 0);

@@ -80,34 +80,59 @@ TEST_F(Board, LiftingHalfWayFailsShowsRedAndResetsHalfASecondLater) {
     EXPECT_NEAR(bar().value(), 0.5f * 4 / level().totalLength, 0.01f);
 }
 
+// The skin is read when the reset comes; one the store names but the game does not have
+// (a store from another version, say) resets to the first skin rather than leaving it red.
 TEST_F(Board, ResetTakesTheSkinSelectedAtThatMoment) {
-    build(zigzag());
-    pressOn(0, 0.0);
-    draw(0, 0.0, 0.4);
-    release();
-    engine.prefs().setInt("SelectedSkin", 3);
-    backend.runFor(0.5);
-    EXPECT_TRUE(allMaterial("line3"));
-}
-
-TEST_F(Board, VibrationSwitchGatesTheHapticPulse) {
-    for (int vibration : {1, 0}) {
-        Engine e;
-        HeadlessBackend b(e);
-        CountingHaptics h;
-        e.setHaptics(&h);
-        e.prefs().setInt("isvibrationon", vibration);
-        LevelData d = zigzag();
-        LevelSceneParts parts = buildLevelScene(e, d);
-        b.step();
-        b.press(parts.camera->worldToScreen(parts.figure().tubes[0]->worldPosition(0.2)));
-        b.run(5);
-        b.release();
-        EXPECT_EQ(h.pulses, vibration) << vibration;
-        EXPECT_EQ(parts.manager->count, 1) << vibration;  // failed and red either way
-        EXPECT_EQ(parts.figure().tubes[0]->object().get<MeshRenderer>()->material.name, "red");
+    const std::pair<int, const char*> cases[] = {{3, "line3"}, {0, "line0"}, {99, "line0"}, {-1, "line0"}};
+    for (const auto& [skin, want] : cases) {
+        SCOPED_TRACE(skin);
+        resetProcessStatics();
+        build(zigzag());
+        pressOn(0, 0.0);
+        draw(0, 0.0, 0.4);
+        release();
+        ASSERT_TRUE(allMaterial("red"));
+        engine.prefs().setInt("SelectedSkin", skin);
+        backend.runFor(0.5);
+        EXPECT_TRUE(allMaterial(want)) << material(0);
+        engine.prefs().deleteKey("SelectedSkin");
     }
 }
+
+// Only a stored 1 (or nothing stored) is on, for the failure's pulse and the win's: the switch
+// writes 0 or 1, and any other value is not a choice the player made.
+struct VibrationCase {
+    const char* stored;
+    int pulses;  // each of failing and winning
+};
+void PrintTo(const VibrationCase& c, std::ostream* os) { *os << "stored " << (*c.stored ? c.stored : "nothing"); }
+struct VibrationSwitch : Board, ::testing::WithParamInterface<VibrationCase> {};
+
+TEST_P(VibrationSwitch, GatesTheHapticPulses) {
+    const VibrationCase& c = GetParam();
+    if (*c.stored) engine.prefs().setInt("isvibrationon", std::stoi(c.stored));
+    build(zigzag());
+    pressOn(0, 0.2);
+    release();
+    EXPECT_EQ(manager().count, 1);  // failed and red either way
+    EXPECT_TRUE(allMaterial("red"));
+    EXPECT_EQ(haptics.pulses, c.pulses) << "failing";
+    backend.runFor(1.0);
+    pressOn(0, 0.0);
+    draw(0, 0.0, 1.0);
+    draw(1, 0.0, 1.0);
+    draw(2, 0.0, 1.0);
+    ASSERT_TRUE(drawer().winCheck);
+    EXPECT_EQ(haptics.pulses, 2 * c.pulses) << "winning";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, VibrationSwitch,
+                         ::testing::Values(VibrationCase{"", 1}, VibrationCase{"1", 1}, VibrationCase{"0", 0},
+                                           VibrationCase{"2", 0}, VibrationCase{"-1", 0}),
+                         [](const auto& info) {
+                             const std::string s = info.param.stored;
+                             return s.empty() ? std::string("Nothing") : s == "-1" ? std::string("Minus1") : "Value" + s;
+                         });
 
 TEST_F(Board, TapsThatDrawNothingNeverFail) {
     build(zigzag());

@@ -58,6 +58,13 @@ TEST(LevelFile, EveryErrorNamesTheFileAndTheField) {
         {"format a string", [](Json& d) { d["format"] = "1"; }, "format", "not a version number"},
         {"unknown field", [](Json& d) { d["tubez"] = 1; }, "tubez", "unknown field"},
         {"title a number", [](Json& d) { d["title"] = 3; }, "title", "not a string"},
+        {"pack a number", [](Json& d) { d["pack"] = 3; }, "pack", "not a string"},
+        {"made a list", [](Json& d) { d["made"] = Json::array(); }, "made", "not an object"},
+        {"made unknown field", [](Json& d) { d["made"] = {{"picture", "fish"}, {"colour", 1}}; }, "made.colour", "unknown field"},
+        {"made picture with a seed", [](Json& d) { d["made"] = {{"picture", "fish"}, {"seed", 1}}; }, "made", "a picture has no family"},
+        {"made without a seed", [](Json& d) { d["made"] = {{"family", "webs"}, {"target", 3}}; }, "made.seed", "missing"},
+        {"made seed negative", [](Json& d) { d["made"] = {{"family", "webs"}, {"seed", -1}, {"target", 3}}; }, "made.seed", "not a whole number"},
+        {"made target too high", [](Json& d) { d["made"] = {{"family", "webs"}, {"seed", 1}, {"target", 1e9}}; }, "made.target", "not a rating"},
         {"tubes missing", [](Json& d) { d.erase("tubes"); }, "tubes", "missing"},
         {"no tubes", [](Json& d) { d["tubes"] = Json::array(); d["hint"] = Json::array(); }, "tubes", "no tubes"},
         {"tube not an object", [](Json& d) { d["tubes"][1] = 5; }, "tubes[1]", "not a tube object"},
@@ -126,6 +133,8 @@ LevelData richLevel() {
     LevelData l;
     l.file = "rich.json";
     l.title = "quote \" and \u00e9";
+    l.pack = "Sea";
+    l.made = {"", "webs", 7, 6.5f};
     TubeData a = test::tube({{-2.35f, 0.1f, 0}, {0, 1e-7f, 0.5f}, {1.25f, -3.5f, 0}}, SplineKind::CatmullRom);
     a.radius = 0.15f;
     a.toStartFromOne = {{1, true}, {1, false}};
@@ -166,6 +175,17 @@ TEST(LevelFile, WriteThenReadGivesTheSameLevelAndTheSameText) {
     ASSERT_TRUE(load.ok()) << load.error->message() << "\n" << text;
     expectSame(original, load.level);
     EXPECT_EQ(writeLevel(load.level), text);
+    EXPECT_EQ(load.level.pack, "Sea");
+    EXPECT_EQ(load.level.made.family, "webs");
+    EXPECT_EQ(load.level.made.seed, 7u);
+    EXPECT_EQ(load.level.made.target, 6.5f);
+    // A drawn picture is recorded by its name alone.
+    LevelData picture = original;
+    picture.made = {"fish", "", 0, 0};
+    LevelLoad again = parseLevel(writeLevel(picture), "rich.json");
+    ASSERT_TRUE(again.ok()) << again.error->message();
+    EXPECT_EQ(again.level.made.picture, "fish");
+    EXPECT_TRUE(again.level.made.family.empty());
 }
 
 TEST(LevelFile, TitleThatIsNotUtf8IsWrittenWithAReplacement) {

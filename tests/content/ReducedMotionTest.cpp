@@ -68,7 +68,7 @@ float fadeAlphaAfterQuarterSecond(bool reducedMotion) {
     SceneObject* fade = parts.manager->fadeIn;
     fade->setActive(true);
     for (int i = 0; i < 15; ++i) engine.frame(1.0f / 60, {});
-    return fade->get<Image>()->color.a;
+    return fade->get<Image>()->color->a;
 }
 
 TEST(ReducedMotion, ShortensTheScreenFades) {

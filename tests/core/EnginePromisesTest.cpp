@@ -71,16 +71,25 @@ TEST_F(Promises, ARoutineStartedFromUpdateTakesOneStepPerFrame) {
     EXPECT_EQ(s.steps, (std::vector<std::uint64_t>{first, first + 1, first + 2}));
 }
 
+// Few children and many (a figure of more than eight tubes) take different paths; both must
+// keep the order.
 TEST_F(Promises, ChildrenAreDestroyedBeforeTheirParentInReverseOrder) {
-    SceneObject& p = engine.create("p");
-    p.add<Named>(&log, "p");
-    for (const char* n : {"a", "b", "c"}) {
-        SceneObject& kid = engine.create(n, &p);
-        kid.add<Named>(&log, n);
-        engine.create(std::string(n) + "1", &kid).add<Named>(&log, std::string(n) + "1");
+    for (int children : {3, 8, 9, 12}) {
+        SCOPED_TRACE(std::to_string(children) + " children");
+        SceneObject& p = engine.create("p");
+        p.add<Named>(&log, "p");
+        V expected;
+        for (int i = 0; i < children; ++i) {
+            const std::string n = "k" + std::to_string(i);
+            SceneObject& kid = engine.create(n, &p);
+            kid.add<Named>(&log, n);
+            engine.create(n + "a", &kid).add<Named>(&log, n + "a");
+            expected.insert(expected.begin(), {n + "a:destroy", n + ":destroy"});
+        }
+        expected.push_back("p:destroy");
+        engine.destroy(p);
+        EXPECT_EQ(take(), expected);
     }
-    engine.destroy(p);
-    EXPECT_EQ(take(), (V{"c1:destroy", "c:destroy", "b1:destroy", "b:destroy", "a1:destroy", "a:destroy", "p:destroy"}));
 }
 
 struct Loads : Promises {

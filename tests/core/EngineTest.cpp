@@ -407,5 +407,40 @@ TEST(InputSampler, PhasesOfPrimaryAndSecondFinger) {
     EXPECT_TRUE(f.pressed && f.released && !f.held);
 }
 
+// A down while the pointer is already held (a second report of the same press) is no new press:
+// the game would take it for a fresh stroke.
+TEST(InputSampler, ADownWhileHeldIsNotANewPress) {
+    InputSampler s;
+    s.pointerDown({10, 10});
+    s.sample();
+    s.pointerDown({20, 10});
+    InputFrame f = s.sample();
+    EXPECT_FALSE(f.pressed);
+    EXPECT_TRUE(f.held);
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_NE(f.touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(f.position, (Vec2{20, 10}));
+    s.pointerUp({20, 10});
+    f = s.sample();
+    EXPECT_TRUE(f.released && !f.held && !f.pressed);
+}
+
+// The log kept in memory stays bounded over a long session and keeps the newest lines in order;
+// the sink still sees every line.
+TEST(Log, KeptLinesAreBoundedAndTheNewestStay) {
+    Log log;
+    int sunk = 0;
+    log.setSink([&sunk](const std::string&) { ++sunk; });
+    const int written = 100000;
+    for (int i = 0; i < written; ++i) log.write("line " + std::to_string(i));
+    EXPECT_EQ(sunk, written);
+    const auto& kept = log.lines();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LE(kept.size(), 20000u);
+    EXPECT_GE(kept.size(), 1000u);  // enough of the recent past to read what led up to a fault
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], "line " + std::to_string(written - kept.size() + i)) << i;
+}
+
 }  // namespace
 }  // namespace qs

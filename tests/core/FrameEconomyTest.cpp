@@ -14,6 +14,14 @@
 namespace qs {
 namespace {
 
+// "o12" and the like. Built by appending: the optimiser warns (falsely) about overlapping copies
+// in a literal-plus-temporary concatenation.
+std::string numbered(const char* prefix, int i) {
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 TEST(WorldPositions, CachedPositionsFollowMovesOfTheObjectAndEveryParent) {
     Engine engine;
     SceneObject& root = engine.create("root");
@@ -149,7 +157,7 @@ TEST(ObjectPool, LiveBlocksKeepTheirBytesAcrossLoadsAndFreedOnesGoBack) {
         middle.clear();
         large.clear();
         for (int i = 0; i < 1500; ++i) {
-            SceneObject& o = e.create("o" + std::to_string(i));
+            SceneObject& o = e.create(numbered("o", i));
             auto& a = o.add<Payload<8>>();
             a.fill(static_cast<unsigned char>(round * 31 + i));
             small.push_back(&a);
@@ -197,22 +205,22 @@ TEST(BehaviourCast, AnswersPerTypeHoldForEveryObject) {
     Engine engine;
     std::vector<Mixed*> mixed;
     for (int i = 0; i < 3; ++i) {
-        SceneObject& o = engine.create("o" + std::to_string(i));
+        SceneObject& o = engine.create(numbered("o", i));
         o.add<Special>();
         mixed.push_back(&o.add<Mixed>());
         mixed.back()->tag = i;
-        SceneObject& p = engine.create("p" + std::to_string(i));
+        SceneObject& p = engine.create(numbered("p", i));
         p.add<Plain>();
     }
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 3; ++i) {
-            SceneObject& o = *engine.find("o" + std::to_string(i));
+            SceneObject& o = *engine.find(numbered("o", i));
             ASSERT_NE(o.get<Tagged>(), nullptr);
             EXPECT_EQ(o.get<Tagged>(), static_cast<Tagged*>(mixed[static_cast<std::size_t>(i)]));
             EXPECT_EQ(o.get<Tagged>()->tag, i);
             EXPECT_EQ(o.get<Mixed>(), mixed[static_cast<std::size_t>(i)]);
             EXPECT_EQ(o.get<Plain>(), o.get<Special>());  // a derived type answers for its base
-            SceneObject& p = *engine.find("p" + std::to_string(i));
+            SceneObject& p = *engine.find(numbered("p", i));
             EXPECT_EQ(p.get<Special>(), nullptr);
             EXPECT_EQ(p.get<Tagged>(), nullptr);
             EXPECT_NE(p.get<Plain>(), nullptr);

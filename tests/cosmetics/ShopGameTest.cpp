@@ -48,7 +48,7 @@ struct Played {
     }
     std::string tubeMaterials() {
         std::string out;
-        for (Tube* t : game->figureTubes()) out += t->object().get<MeshRenderer>()->material.name + " ";
+        for (Tube* t : game->figureTubes()) out += t->object().get<MeshRenderer>()->material->name + " ";
         return out;
     }
     std::string levelBackground() { return engine().find("bgImage")->get<Image>()->sprite; }

@@ -115,7 +115,7 @@ TEST(Shops, LockedSkinPreviewsInThePanelOnlyAndReopeningShowsTheSelectedOne) {
     Shop s(true, {{"SelectedSkin", 0}});
     s.open();
     s.tap("Buttons3");
-    EXPECT_EQ(s.parts.skins->renders->material.name, "line3");
+    EXPECT_EQ(s.parts.skins->renders->material->name, "line3");
     EXPECT_EQ(s.activeParticles(), "0001000000");
     EXPECT_TRUE(s.engine.find("watchvideoBtn3"));
     EXPECT_EQ(s.stored("SelectedSkin"), 0);
@@ -130,7 +130,7 @@ TEST(Shops, LockedSkinPreviewsInThePanelOnlyAndReopeningShowsTheSelectedOne) {
 
     s.close();
     s.open();
-    EXPECT_EQ(s.parts.skins->renders->material.name, "line0");
+    EXPECT_EQ(s.parts.skins->renders->material->name, "line0");
     EXPECT_EQ(s.activeParticles(), "1000000000");
 }
 
@@ -141,7 +141,7 @@ TEST(Shops, UnlockedSkinIsStoredAndMarkedOnItsButtonOnly) {
     ASSERT_TRUE(s.skin(4).watchvideoBtn->activeSelf());
     s.tap("Buttons5");
     EXPECT_EQ(s.stored("SelectedSkin"), 5);
-    EXPECT_EQ(s.parts.skins->renders->material.name, "line5");
+    EXPECT_EQ(s.parts.skins->renders->material->name, "line5");
     for (SceneObject* v : s.parts.skins->watchvideoButtons) EXPECT_FALSE(v->activeSelf()) << v->name();
     // 0 and 7 are unlocked too, yet lose both marks until their next status check.
     EXPECT_EQ(Shop::marks(s.parts.skins->Buttons), ". A A A A SU A . A A ");
@@ -284,11 +284,15 @@ TEST(Shops, RandomUnlockEndsWhenOnlyItemZeroIsLocked) {
     EXPECT_FALSE(s.prefs.hasKey("SkinUnlocked0"));
     EXPECT_FALSE(s.prefs.hasKey("SelectedSkin"));
 
-    // With one of 1 to 9 locked, that one is unlocked and selected.
-    s.prefs.deleteKey("SkinUnlocked6");
-    s.parts.skins->randomUnlocked();
-    EXPECT_EQ(s.stored("SkinUnlocked6"), 10);
-    EXPECT_EQ(s.stored("SelectedSkin"), 6);
+    // With one of 1 to 9 locked, that one is unlocked and selected, the first and last included
+    // (a draw that never reached one of them would go on for ever).
+    for (int last : {1, 6, 9}) {
+        SCOPED_TRACE(last);
+        s.prefs.deleteKey("SkinUnlocked" + std::to_string(last));
+        s.parts.skins->randomUnlocked();
+        EXPECT_EQ(s.stored("SkinUnlocked" + std::to_string(last)), 10);
+        EXPECT_EQ(s.stored("SelectedSkin"), last);
+    }
 }
 
 TEST(Shops, WithoutALevelScreenATapStillSelectsAndLogsOnce) {

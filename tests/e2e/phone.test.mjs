@@ -20,9 +20,9 @@ const out = process.env.QS_E2E_OUT;
 if (out) mkdirSync(out, { recursive: true });
 
 // A copy of the site that a test may change, served on its own port.
-// Stamps a site folder as the build does (build.json and sw.js from its files).
-function stamp(dir) {
-  const r = spawnSync("cmake", [`-DSITE=${dir}`, `-DWORKER=${join(webSource, "sw.js")}`, "-P", join(webSource, "StampSite.cmake")],
+// Stamps a site folder as the build does (build.json and sw.js from its files and the worker).
+function stamp(dir, worker = join(webSource, "sw.js")) {
+  const r = spawnSync("cmake", [`-DSITE=${dir}`, `-DWORKER=${worker}`, "-P", join(webSource, "StampSite.cmake")],
                       { encoding: "utf8" });
   assert.equal(r.status, 0, r.stderr);
   return JSON.parse(readFileSync(join(dir, "build.json"), "utf8")).version;
@@ -168,6 +168,49 @@ describe("phone", () => {
       assert.deepEqual(pageErrors(errors), []);
       await context.close();
     } finally {
+      copy.close();
+    }
+  });
+
+  test("a build that changes only the offline worker is a new version and takes over", async () => {
+    const copy = await servedCopy(site);
+    const next = mkdtempSync(join(tmpdir(), "qs-next-"));
+    try {
+      const { context, page, errors } = await openPhone(browser, copy.url);
+      await controlled(page);
+      const first = await page.evaluate(() => window.quillstroke.build);
+
+      // The same game files stamped again keep the version; stamped with a worker whose code
+      // changed, they are a new one.
+      cpSync(copy.dir, next, { recursive: true });
+      assert.equal(stamp(next), first, "stamping the same files and worker again keeps the version");
+      const worker = join(next, "sw.js.template");
+      const answer = 'self.addEventListener("message", (e) => { if (e.data === "which") e.source.postMessage("changed"); });';
+      writeFileSync(worker, `${readFileSync(join(webSource, "sw.js"), "utf8")}\n${answer}\n`);
+      const second = stamp(next, worker);
+      rmSync(worker);
+      assert.notEqual(second, first, "a changed worker is a new version");
+      const files = (dir) => JSON.parse(readFileSync(join(dir, "build.json"), "utf8")).files;
+      assert.deepEqual(files(next), files(copy.dir), "the game's files are the same");
+
+      // Uploaded as the build copies it, the worker last: the new worker installs and takes over.
+      cpSync(join(next, "build.json"), join(copy.dir, "build.json"));
+      cpSync(join(next, "sw.js"), join(copy.dir, "sw.js"));
+      assert.equal(await checkForUpdate(page), "activated");
+      assert.deepEqual(await cacheNames(page), [`quillstroke-${second}`]);
+      await page.reload();
+      await page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => window.quillstroke.build), second);
+      const which = await page.evaluate(() => new Promise((done) => {
+        navigator.serviceWorker.addEventListener("message", (e) => done(e.data), { once: true });
+        navigator.serviceWorker.controller.postMessage("which");
+        setTimeout(() => done("no answer"), 5000);
+      }));
+      assert.equal(which, "changed", "the worker in charge of the page is the changed one");
+      assert.deepEqual(pageErrors(errors), []);
+      await context.close();
+    } finally {
+      rmSync(next, { recursive: true, force: true });
       copy.close();
     }
   });

@@ -1,5 +1,7 @@
 // The board on the finished level screen: the interface images after every kind of failure, a
 // press that begins on a button, the drawing sound, and the pencil on the tutorial level.
+#include <functional>
+
 #include "board/PencilFollower.h"
 #include "flow/FlowFixture.h"
 
@@ -31,6 +33,49 @@ TEST_F(Board, ImagesCatchThePointerAgainAfterADeadEndOrASecondFinger) {
     backend.input().fingerUp(1);
     release();
     EXPECT_TRUE(allCatch(manager()));
+}
+
+// Each kind of failure says why on the failure panel; a dead end rings its junction for the
+// flash, and the ring goes with the panel.
+TEST_F(Board, TheFailurePanelSaysWhyAndADeadEndMarksItsJunction) {
+    build(fork());
+    struct Case {
+        const char* why;
+        std::function<void()> fail;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Dead end: no undrawn tube leaves here", [&] { pressOn(0, 0.0); draw(0, 0.0, 1.0); draw(1, 0.0, 1.0); }, true},
+        {"A second finger touched",
+         [&] {
+             pressOn(0, 0.0);
+             draw(0, 0.0, 0.5);
+             backend.input().fingerDown(1, screen({2, -3, 0}));
+             backend.step();
+             backend.input().fingerUp(1);
+         },
+         false},
+        {"You lifted your finger", [&] { pressOn(0, 0.0); draw(0, 0.0, 0.5); release(); }, false},
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        c.fail();
+        ASSERT_EQ(manager().count, ++failures);
+        EXPECT_TRUE(manager().LevelFail->activeSelf());
+        EXPECT_EQ(manager().failReason->text, c.why);
+        EXPECT_EQ(manager().deadEndMark->activeSelf(), c.marked);
+        if (c.marked) {
+            const Vec3 at = manager().deadEndMark->position();
+            EXPECT_NEAR(at.x, -2, 0.01);
+            EXPECT_NEAR(at.y, 2, 0.01);
+        }
+        release();
+        backend.runFor(0.6f);
+        EXPECT_FALSE(manager().LevelFail->activeSelf());
+        EXPECT_FALSE(manager().deadEndMark->activeSelf());
+        backend.runFor(0.5f);
+    }
 }
 
 TEST_F(Board, PressThatBeginsOnAButtonDrawsNothingEvenBeforeTheFirstFailure) {

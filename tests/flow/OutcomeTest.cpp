@@ -66,6 +66,7 @@ TEST_F(Flow, StarsFollowFailuresAndHintsAndTheStoreKeepsTheBest) {
         m().count = c.failures;
         if (c.hint) m().HintBtnNoAd();
         m().levelcomplete();
+        backend.runFor(1.6f);  // the best is stored with the win
         EXPECT_EQ(m().starsWon(), c.stars);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(m().stars[static_cast<std::size_t>(i)]->sprite, i < c.stars ? "star" : "star_outline") << i;

@@ -114,11 +114,43 @@ TEST_F(Flow, LevelGridOffersReachedLevelsMarksTheCurrentAndLocksTheRest) {
     m().levelSelection(1);
     m().RestartLevel();
     EXPECT_EQ(stored(), 5);
-    backend.runFor(3.6);
+    // Nothing reloads before the chosen level's own reload, due 3.5 s after the choice.
+    backend.runFor(3.0);
+    EXPECT_EQ(loads, before) << "a restart in the wait started a reload of its own";
+    backend.runFor(0.6);
     EXPECT_EQ(loads, before + 1);
     EXPECT_EQ(m().LevelNo->text, "Level 6");
     backend.runFor(3.6);
     EXPECT_EQ(loads, before + 1);
+}
+
+TEST_F(Small, LevelGridStartsEachPackOnANewRowUnderItsName) {
+    LevelSelection& sel = engine.create("grid").add<LevelSelection>();
+    sel.columns = 4;
+    sel.cell = 200;
+    sel.gap = 36;
+    sel.headingHeight = 100;
+    // The tutorial and four files; past the last file the names repeat from file 1.
+    sel.packs = {"Home", "Home", "Home", "Sea", "Sea"};
+    const LevelSelection::Layout at = sel.layout(7);
+    ASSERT_EQ(at.headings.size(), 3u);
+    EXPECT_EQ(at.headings[0].name, "Home");
+    EXPECT_EQ(at.headings[0].top, 0);
+    EXPECT_EQ(at.headings[1].name, "Sea");
+    EXPECT_EQ(at.headings[1].top, 100 + 236);  // a part-filled row is closed first
+    EXPECT_EQ(at.headings[2].name, "Home");
+    const float rows[] = {100, 100, 100, 436, 436, 772, 772};
+    const int columns[] = {0, 1, 2, 0, 1, 0, 1};
+    ASSERT_EQ(at.cells.size(), 7u);
+    for (std::size_t i = 0; i < at.cells.size(); ++i) {
+        EXPECT_EQ(at.cells[i].top, rows[i]) << i;
+        EXPECT_EQ(at.cells[i].column, columns[i]) << i;
+    }
+    EXPECT_EQ(at.height, 772 + 236);
+    // Without names the grid is plain rows.
+    sel.packs.clear();
+    EXPECT_TRUE(sel.layout(5).headings.empty());
+    EXPECT_EQ(sel.layout(5).cells[4].top, 236);
 }
 
 TEST_F(Flow, LevelChosenRightAfterAWinIsNotOverwrittenByTheWinsStore) {
@@ -139,7 +171,7 @@ TEST_F(Flow, EveryButtonShadesWhileHeldAndClicks) {
     AudioSource& click = *engine.find("clickSound")->get<AudioSource>();
     backend.press(face.screenRect().center());
     EXPECT_TRUE(gear->get<ButtonFeel>()->pressed());
-    EXPECT_LT(face.color.r, rest.r);
+    EXPECT_LT(face.color->r, rest.r);
     backend.release();
     EXPECT_EQ(face.color, rest);
     EXPECT_EQ(click.oneShots, 1);

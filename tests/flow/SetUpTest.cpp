@@ -95,7 +95,7 @@ TEST_F(Flow, DamagedSkinAndBackgroundIndicesFallBackToZeroForThisSceneOnly) {
     engine.prefs().setInt("SelectedSkin", 99);
     engine.prefs().setInt("bgSkin", -3);
     load(2);
-    for (Tube* t : scene.figure().tubes) EXPECT_EQ(t->object().get<MeshRenderer>()->material.name, "line0");
+    for (Tube* t : scene.figure().tubes) EXPECT_EQ(t->object().get<MeshRenderer>()->material->name, "line0");
     EXPECT_EQ(m().bgImage->sprite, "bg0");
     EXPECT_TRUE(m().DrawParticles[0]->activeSelf());
     EXPECT_TRUE(engine.log().contains("no line skin 99; using skin 0"));

@@ -4,7 +4,7 @@
 namespace qs::test {
 namespace {
 
-std::string materialOf(Tube* t) { return t->object().get<MeshRenderer>()->material.name; }
+std::string materialOf(Tube* t) { return t->object().get<MeshRenderer>()->material->name; }
 
 TEST_F(Flow, SkinChangeRecoloursEveryTubeAndSwapsTheDrawParticle) {
     engine.prefs().setInt("SelectedSkin", 2);
@@ -19,7 +19,7 @@ TEST_F(Flow, SkinChangeRecoloursEveryTubeAndSwapsTheDrawParticle) {
     m().changelineColor();
     for (Tube* t : scene.figure().tubes) EXPECT_EQ(materialOf(t), "line5");
     for (int i = 0; i < kLineSkins; ++i) EXPECT_EQ(m().DrawParticles[static_cast<std::size_t>(i)]->activeSelf(), i == 5) << i;
-    EXPECT_EQ(m().tutorialMesh->material.name, "line5");
+    EXPECT_EQ(m().tutorialMesh->material->name, "line5");
 }
 
 TEST_F(Flow, BackgroundChangeSwapsArtworkAndTextColourAndSnowStays) {

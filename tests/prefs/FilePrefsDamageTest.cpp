@@ -71,6 +71,9 @@ const Damage kDamages[] = {
      "order"},
 };
 
+// Printed by name rather than as the struct's bytes, which differ from build to build.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class DamagedStore : public ::testing::TestWithParam<std::tuple<Damage, bool>> {
 protected:
     std::vector<std::string> log_;

@@ -57,7 +57,7 @@ struct Scene {
         tube.spline.setPoints({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
         tubeLook.setMaterial({"line", {0.2f, 0.4f, 0.9f, 1}, 0.4f});
         line.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
-        line.material.color = {1, 0, 0, 1};
+        line.material.edit()->color = {1, 0, 0, 1};
     }
 
     // Runs one frame; true when it drew.
@@ -120,15 +120,15 @@ TEST(DrawOnChange, EachValueTheRendererReadsBringsOneDrawnFrame) {
         {"tube sides", [](Scene& s) { s.tube.sides = 6; }},
         {"tube point moved", [](Scene& s) { s.tube.spline.setPoint(1, {1, 2, 0}); }},
         {"tube moved", [](Scene& s) { s.tubeObj.setPosition({0, -1, 0}); }},
-        {"tube colour", [](Scene& s) { s.tubeLook.material.color = {1, 1, 1, 1}; }},
-        {"tube shine", [](Scene& s) { s.tubeLook.material.shine = 0.9f; }},
+        {"tube colour", [](Scene& s) { s.tubeLook.material.edit()->color = {1, 1, 1, 1}; }},
+        {"tube shine", [](Scene& s) { s.tubeLook.material.edit()->shine = 0.9f; }},
         {"tube look disabled", [](Scene& s) { s.tubeLook.setEnabled(false); }},
         {"tube disabled", [](Scene& s) { s.tube.setEnabled(false); }},
 
         {"line width", [](Scene& s) { s.line.width = 0.3f; }},
-        {"line colour", [](Scene& s) { s.line.material.color = {0, 0, 1, 1}; }},
+        {"line colour", [](Scene& s) { s.line.material.edit()->color = {0, 0, 1, 1}; }},
         {"line point moved", [](Scene& s) { s.line.setPosition(2, {2, 1, 0}); }},
-        {"line point added", [](Scene& s) { s.line.points.push_back({2, 2, 0}); }},
+        {"line point added", [](Scene& s) { s.line.points.edit()->push_back({2, 2, 0}); }},
 
         {"object added", [](Scene& s) { s.engine.create("new", &s.canvasObj).add<Image>(); }},
         {"object destroyed", [](Scene& s) { s.engine.destroy(s.image.object()); }},

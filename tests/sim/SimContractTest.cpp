@@ -3,6 +3,7 @@
 // lists thousands of objects, and a seeded run repeats byte for byte.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -45,11 +46,16 @@ TEST(SimContract, RunStartsInTheSplashAndTheLevelFollows) {
 }
 
 struct WaitCase {
+    const char* name;  // of the test
     const char* script;
     int exitCode;
     const char* error;  // part of the error message; empty when none
     int dumpFrame;      // frame of the dump; -1 when the run has none
 };
+
+// Test names and printed values from the case's own text, so they read the same in every build
+// (gtest would otherwise print the bytes of the struct, pointers included).
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class WaitScene : public ::testing::TestWithParam<WaitCase> {};
 
@@ -74,17 +80,28 @@ TEST_P(WaitScene, WaitsForALoadNotYetWaitedFor) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaitScene,
     ::testing::Values(
-        WaitCase{"wait-scene splash\ndump\n", 0, "", 0},           // the first load, at the start
-        WaitCase{"wait 4\nwait-scene level\ndump\n", 0, "", 240},  // already loaded: no frame
-        WaitCase{"wait-scene level 1\n", 1, "scene level did not load within 1 s", -1},
-        WaitCase{"wait-scene level\nwait-scene level 2\n", 1, "scene level did not load within 2 s", -1},
-        WaitCase{"wait-scene nowhere\n", 1, "no scene named nowhere", -1},
-        WaitCase{"wait-scene level 1e30\n", 1, "S must be from 0 to", -1}));
+        WaitCase{"FirstLoadAtTheStart", "wait-scene splash\ndump\n", 0, "", 0},
+        WaitCase{"AlreadyLoadedTakesNoFrame", "wait 4\nwait-scene level\ndump\n", 0, "", 240},
+        WaitCase{"TooShortATimeout", "wait-scene level 1\n", 1, "scene level did not load within 1 s", -1},
+        WaitCase{"NoSecondLoad", "wait-scene level\nwait-scene level 2\n", 1, "scene level did not load within 2 s", -1},
+        WaitCase{"UnknownScene", "wait-scene nowhere\n", 1, "no scene named nowhere", -1},
+        WaitCase{"TimeoutOutOfRange", "wait-scene level 1e30\n", 1, "S must be from 0 to", -1}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 struct BadLine {
     const char* line;
     const char* error;  // part of the message
 };
+
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.line; }
+
+// The line itself, each character outside letters and digits written as an underscore.
+std::string nameOf(const ::testing::TestParamInfo<BadLine>& info) {
+    std::string name = info.param.line;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
 
 class BadLines : public ::testing::TestWithParam<BadLine> {};
 
@@ -118,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"touch2 maybe", "touch2 takes on or off"}, BadLine{"tap nothing", "no active UI object"},
                       BadLine{"ad reward", "no advert is on screen"},
                       BadLine{"solve", "no figure with a hint"},  // still in the splash
-                      BadLine{"fly away", "unknown command fly"}));
+                      BadLine{"fly away", "unknown command fly"}),
+    nameOf);
 
 // Sets an environment variable for one scope.
 class ScopedEnv {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/SceneNeighbours.h"
+#include "tools/author/Readability.h"
 #include "tools/author/Solver.h"
 
 namespace qs::author {
@@ -14,6 +15,8 @@ std::vector<FigureProblem> authorCheck(const LevelData& level) {
     std::vector<FigureProblem> differ = compareNeighbours(level, scene.lists, "the scene's refAssign");
     problems.insert(problems.end(), differ.begin(), differ.end());
     if (level.tubes.empty()) return problems;
+    std::vector<FigureProblem> unread = readabilityProblems(level);
+    problems.insert(problems.end(), unread.begin(), unread.end());
 
     Solved solved = solveFigure(level);
     if (solved.solutionCount <= 0) {

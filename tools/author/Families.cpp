@@ -69,10 +69,12 @@ PathSet polygonsAndStars(Random& r, float s) {
         ps.circle({0, 0}, 1);
         return ps;
     }
-    // A polygon with every corner joined to the centre.
-    PathSet ps(count(k) + "-sided fan");
+    // A polygon with its corners (or every other one) joined to the centre: a wheel.
+    const int step = s < 0.5f ? 2 : 1;
+    const int spokes = (k + step - 1) / step;
+    PathSet ps(count(k) + "-sided wheel of " + count(spokes) + " spokes");
     ps.line(outer, true);
-    for (int i = 0; i < k; i += (s < 0.5f ? 2 : 1)) ps.line({{0, 0}, outer[static_cast<std::size_t>(i)]});
+    for (int i = 0; i < k; i += step) ps.line({{0, 0}, outer[static_cast<std::size_t>(i)]});
     return ps;
 }
 
@@ -99,7 +101,8 @@ PathSet flowers(Random& r, float s) {
     int style = r.range(0, 2);
     if (style == 0) {
         // Petals round a centre, each leaving it and coming back.
-        int k = pick(r, s, 3, 10);
+        // Past eight petals their tips crowd the heart.
+        int k = pick(r, s, 3, 8);
         bool centre = s > 0.4f, stem = r.coin();
         PathSet ps(count(k) + "-petal " + (stem ? "flower" : "bloom") + (centre ? " with a heart" : ""));
         for (int i = 0; i < k; ++i) {
@@ -120,11 +123,11 @@ PathSet flowers(Random& r, float s) {
         return ps;
     }
     // A ring of petals between two circles.
-    int k = pick(r, s, 4, 10);
+    int k = pick(r, s, 4, 8);
     PathSet ps("Daisy of " + count(k));
     ps.circle({0, 0}, 0.4f);
     for (int i = 0; i < k; ++i) {
-        float a = 90 + 360.0f * i / k, w = 140.0f / k;
+        float a = 90 + 360.0f * i / k, w = 110.0f / k;
         ps.curve({polar(0.4f, a - w), polar(0.8f, a - w * 0.6f), polar(1, a), polar(0.8f, a + w * 0.6f), polar(0.4f, a + w)});
     }
     return ps;
@@ -230,7 +233,9 @@ PathSet waves(Random& r, float s) {
 PathSet letters(Random& r, float s) {
     static const char* const kNames[] = {"A", "B", "E", "H", "M", "N", "R", "W", "Z", "Plus", "Hash", "Arrow"};
     int which = r.range(0, 11);
-    PathSet ps(which < 9 ? std::string("Letter ") + kNames[which] : kNames[which]);
+    const bool ring = s > 0.55f;
+    PathSet ps((which < 9 ? std::string("Letter ") + kNames[which] : std::string(kNames[which])) +
+               (ring ? " in a frame and a ring" : " in a frame"));
     switch (which) {
         case 0: ps.line({{-0.6f, -1}, {0, 1}, {0.6f, -1}}).line({{-0.3f, 0}, {0.3f, 0}}); break;
         case 1:
@@ -247,25 +252,26 @@ PathSet letters(Random& r, float s) {
             ps.curve({{-0.5f, 1}, {0.4f, 0.9f}, {0.45f, 0.1f}, {-0.5f, 0}});
             break;
         case 7: ps.line({{-0.8f, 1}, {-0.4f, -1}, {0, 0.6f}, {0.4f, -1}, {0.8f, 1}}); break;
-        case 8: ps.line({{-0.5f, 1}, {0.5f, 1}, {-0.5f, -1}, {0.5f, -1}}).line({{-0.3f, 0}, {0.3f, 0}}); break;
+        case 8: ps.line({{-0.5f, 1}, {0.5f, 1}, {-0.5f, -1}, {0.5f, -1}}); break;
         case 9: ps.line({{0, -0.7f}, {0, 0.7f}}).line({{-0.7f, 0}, {0.7f, 0}}); break;
         case 10:
-            ps.line({{-0.3f, -0.8f}, {-0.3f, 0.8f}}).line({{0.3f, -0.8f}, {0.3f, 0.8f}});
-            ps.line({{-0.8f, -0.3f}, {0.8f, -0.3f}}).line({{-0.8f, 0.3f}, {0.8f, 0.3f}});
+            ps.line({{-0.3f, -1}, {-0.3f, 1}}).line({{0.3f, -1}, {0.3f, 1}});
+            ps.line({{-1, -0.3f}, {1, -0.3f}}).line({{-1, 0.3f}, {1, 0.3f}});
             break;
-        default: ps.line({{0, -1}, {0, 0.8f}}).line({{-0.5f, 0.3f}, {0, 0.8f}, {0.5f, 0.3f}}); break;
+        default: ps.line({{0, -1}, {0, 1}}).line({{-0.55f, 0.4f}, {0, 1}, {0.55f, 0.4f}}); break;
     }
     // The frame meets the letter's top and bottom, so the two are one figure; harder ones add
     // a ring through the frame's corners.
     ps.line({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
-    if (s > 0.55f) ps.circle({0, 0}, 1.3f);
+    if (ring) ps.circle({0, 0}, 1.3f);
     return ps;
 }
 
 PathSet webs(Random& r, float s) {
     // An even number of spokes, full inner rings and every other arc of the outer ring: every
     // junction is then even, and the web keeps its symmetry.
-    int spokes = 2 * pick(r, s, 2, 5), rings = pick(r, s, 1, 4);
+    // Ten spokes or four rings meet too tightly at the hub to read.
+    int spokes = 2 * pick(r, s, 2, 4), rings = pick(r, s, 1, spokes > 6 ? 2 : 3);
     bool round = r.coin();
     PathSet ps(std::string(round ? "Round web" : "Web") + " of " + count(spokes) + " spokes, " + count(rings) + (rings > 1 ? " rings" : " ring"));
     for (int i = 0; i < spokes; ++i) ps.line({{0, 0}, polar(1, 90 + 360.0f * i / spokes)});
@@ -315,7 +321,8 @@ std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t
     std::optional<LevelData> best;
     double bestGap = 1e9;
     std::string lastWhy = "no candidate worked";
-    for (int attempt = 0; attempt < attempts; ++attempt) {
+    // A seed whose figures all fail keeps drawing, up to three times as many.
+    for (int attempt = 0; attempt < attempts || (!best && attempt < 3 * attempts); ++attempt) {
         // Sizes around the one the target suggests, so the rating can be matched either way.
         float s = std::clamp(static_cast<float>(difficulty / 10.0) + r.uniform(-0.25f, 0.25f), 0.0f, 1.0f);
         PathSet paths = it->second(r, s);
@@ -336,6 +343,7 @@ std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t
         }
     }
     if (!best && why) *why = lastWhy;
+    if (best) best->made = {"", family, seed, static_cast<float>(difficulty)};
     return best;
 }
 

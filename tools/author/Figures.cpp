@@ -9,12 +9,14 @@
 
 #include "content/FigureCheck.h"
 #include "tools/author/Check.h"
+#include "tools/author/Readability.h"
 
 namespace qs::author {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kMergeShare = 0.02f;
 
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 float dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -86,6 +88,12 @@ double nearestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
     double len2 = static_cast<double>(ab.x) * ab.x + static_cast<double>(ab.y) * ab.y;
     if (len2 <= 0) return 0;
     return std::clamp(((p.x - a.x) * static_cast<double>(ab.x) + (p.y - a.y) * static_cast<double>(ab.y)) / len2, 0.0, 1.0);
+}
+
+float polyLength(const std::vector<Vec2>& pts) {
+    float s = 0;
+    for (std::size_t k = 1; k < pts.size(); ++k) s += dist(pts[k - 1], pts[k]);
+    return s;
 }
 
 Graph split(const std::vector<PathSet::Path>& paths, float eps) {
@@ -194,6 +202,8 @@ Graph split(const std::vector<PathSet::Path>& paths, float eps) {
             p.b = nodeAt(p.points.back());
             p.points.front() = g.nodes[static_cast<std::size_t>(p.a)];
             p.points.back() = g.nodes[static_cast<std::size_t>(p.b)];
+            // Two cuts merged into one node leave a sliver between them, not a piece.
+            if (p.a == p.b && polyLength(p.points) < 4 * eps) continue;
             if (p.points.size() >= 2) g.pieces.push_back(p);
         }
     }
@@ -224,12 +234,6 @@ bool connected(const Graph& g) {
 int oddCount(const Graph& g) {
     std::vector<int> d = degrees(g);
     return static_cast<int>(std::count_if(d.begin(), d.end(), [](int v) { return v % 2; }));
-}
-
-float polyLength(const std::vector<Vec2>& pts) {
-    float s = 0;
-    for (std::size_t k = 1; k < pts.size(); ++k) s += dist(pts[k - 1], pts[k]);
-    return s;
 }
 
 // Evenly spaced points along a dense polyline, ends kept exactly.
@@ -390,62 +394,7 @@ PathSet& PathSet::arc(Vec2 c, float r, float a0, float a1) {
 
 std::vector<std::string> crowding(const LevelData& level) {
     std::vector<std::string> out;
-    const std::vector<Junction> junctions = findJunctions(level);
-    const std::size_t n = level.tubes.size();
-    std::vector<std::vector<int>> junctionsOf(n);
-    for (std::size_t j = 0; j < junctions.size(); ++j)
-        for (const TubeEnd& e : junctions[j].ends) junctionsOf[static_cast<std::size_t>(e.tube)].push_back(static_cast<int>(j));
-    std::vector<std::vector<Vec3>> samples(n);
-    for (std::size_t t = 0; t < n; ++t) samples[t] = sampleTube(level.tubes[t], 0.05f);
-    auto text = [](Vec3 p) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y));
-        return std::string(buf);
-    };
-    // Near a junction both tubes belong to they are meant to meet; elsewhere a finger between
-    // them needs room.
-    const float kNearJunction = 0.75f, kGap = 0.12f;
-    auto nearShared = [&](std::size_t a, std::size_t b, Vec3 p, Vec3 q) {
-        for (int ja : junctionsOf[a]) {
-            if (std::find(junctionsOf[b].begin(), junctionsOf[b].end(), ja) == junctionsOf[b].end()) continue;
-            Vec3 c = junctions[static_cast<std::size_t>(ja)].position;
-            if (distance(p, c) < kNearJunction && distance(q, c) < kNearJunction) return true;
-        }
-        return false;
-    };
-    // Ends of tubes crowd round junctions by nature; the probe takes the nearest tube there.
-    const float kNearOwnEnd = 0.5f;
-    auto nearOwnEnd = [&](std::size_t t, Vec3 p) {
-        for (int j : junctionsOf[t])
-            if (distance(p, junctions[static_cast<std::size_t>(j)].position) < kNearOwnEnd) return true;
-        return false;
-    };
-    for (std::size_t a = 0; a < n; ++a) {
-        for (std::size_t b = a + 1; b < n; ++b) {
-            float limit = level.tubes[a].radius + level.tubes[b].radius + kGap;
-            bool found = false;
-            for (Vec3 p : samples[a]) {
-                for (Vec3 q : samples[b]) {
-                    if (distance(p, q) >= limit || nearShared(a, b, p, q)) continue;
-                    if (nearOwnEnd(a, p) && nearOwnEnd(b, q)) continue;
-                    out.push_back("tubes " + std::to_string(a) + " and " + std::to_string(b) + " touch at " + text(p) +
-                                  " away from a junction they share");
-                    found = true;
-                    break;
-                }
-                if (found) break;
-            }
-        }
-        for (std::size_t j = 0; j < junctions.size(); ++j) {
-            if (std::find(junctionsOf[a].begin(), junctionsOf[a].end(), static_cast<int>(j)) != junctionsOf[a].end()) continue;
-            for (Vec3 p : samples[a]) {
-                if (distance(p, junctions[j].position) < level.tubes[a].radius + 0.2f) {
-                    out.push_back("tube " + std::to_string(a) + " runs over the junction at " + text(junctions[j].position));
-                    break;
-                }
-            }
-        }
-    }
+    for (const FigureProblem& p : readabilityProblems(level)) out.push_back(p.what);
     return out;
 }
 
@@ -462,7 +411,9 @@ std::optional<LevelData> buildFigure(const PathSet& paths, const BuildOptions& o
         }
     }
     if (minX > maxX) return fail("nothing drawn");
-    Graph g = split(paths.paths(), std::max(maxX - minX, maxY - minY) * 1e-3f);
+    // Crossings and ends closer than this share of the drawing are one node: two crossings a
+    // hair apart would leave a piece too short to see and ends too close to tell apart.
+    Graph g = split(paths.paths(), std::max(maxX - minX, maxY - minY) * kMergeShare);
     if (!connected(g)) return fail("the paths are not all joined");
     if (options.prune) prune(g, options.prune);
     if (int odd = oddCount(g); odd > 2 && !options.draft) return fail(std::to_string(odd) + " junctions of odd degree");

@@ -54,8 +54,7 @@ struct BuildOptions {
 // drawable in one stroke, too short or too crowded a tube, or nothing at all; `why` says which.
 std::optional<LevelData> buildFigure(const PathSet& paths, const BuildOptions& options, std::string* why);
 
-// Where tubes come too close to each other away from a junction they share, or run over a
-// junction they are not part of: places a finger could not tell apart. One text per place.
+// The places where the figure does not read (see Readability.h), one text each.
 std::vector<std::string> crowding(const LevelData& level);
 
 // The generated families, each from a seed and a target rating (0 to 10).

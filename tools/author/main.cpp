@@ -1,5 +1,6 @@
 // quillstroke-author: the level-authoring tool.
-//   check FILE...      prints "FILE: OK" or every problem of each level; exit 1 on any problem
+//   check FILE...      prints "FILE: OK" or every problem of each level, and every level that
+//                      is the same puzzle as one before it; exit 1 on any problem
 //   assign FILE...     rebuilds each level's stored neighbour lists the way the game's authoring
 //                      operations do (in a headless scene) and writes them back
 //   hint FILE...       writes a solution found by the solver as each level's hint
@@ -11,6 +12,8 @@
 //                      writes a generated figure of a family near the difficulty asked for
 //   picture NAME FILE  writes one of the drawn pictures
 //   draft NAME FILE    the same, written even where it fails, with its crowded places listed
+//   rebuild FILE...    makes each picture or generated figure again from its record of how it
+//                      was made (picture name, or family, seed and target), keeping its pack
 //   list               names the families and the pictures
 //   sheet PNG FILE...  draws every level into one contact sheet with its number and rating
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "tools/author/Figures.h"
 #include "tools/author/Layout.h"
 #include "tools/author/Rating.h"
+#include "tools/author/SamePuzzle.h"
 #include "tools/author/Sheet.h"
 #include "tools/author/Solver.h"
 
@@ -35,7 +39,7 @@ using namespace qs;
 using namespace qs::author;
 
 int usage() {
-    std::cerr << "usage: quillstroke-author check|assign|hint|solve|rate|fit FILE...\n"
+    std::cerr << "usage: quillstroke-author check|assign|hint|solve|rate|fit|rebuild FILE...\n"
                  "       quillstroke-author generate FAMILY SEED DIFFICULTY FILE\n"
                  "       quillstroke-author picture NAME FILE\n"
                  "       quillstroke-author list\n"
@@ -64,13 +68,27 @@ void print(const LevelData& level, const std::vector<FigureProblem>& problems) {
     for (const FigureProblem& p : problems) std::cout << level.file << ": " << p.field << ": " << p.what << "\n";
 }
 
-bool check(const std::string& path) {
-    LevelData level;
-    if (!load(path, level)) return false;
-    std::vector<FigureProblem> problems = authorCheck(level);
-    print(level, problems);
-    if (problems.empty()) std::cout << level.file << ": OK\n";
-    return problems.empty();
+// Each file on its own, then the files together: no two may be the same puzzle.
+int check(const std::vector<std::string>& paths) {
+    bool ok = true;
+    std::vector<LevelData> levels;
+    for (const std::string& path : paths) {
+        LevelData level;
+        if (!load(path, level)) {
+            ok = false;
+            continue;
+        }
+        std::vector<FigureProblem> problems = authorCheck(level);
+        print(level, problems);
+        if (problems.empty()) std::cout << level.file << ": OK\n";
+        ok = ok && problems.empty();
+        levels.push_back(std::move(level));
+    }
+    for (auto [a, b] : repeatedPuzzles(levels)) {
+        std::cout << levels[b].file << ": the same puzzle as " << levels[a].file << "\n";
+        ok = false;
+    }
+    return ok ? 0 : 1;
 }
 
 bool assign(const std::string& path) {
@@ -210,6 +228,28 @@ int picture(const std::string& name, const std::string& path, bool draft = false
     return saveAndReport(*level, path);
 }
 
+// Makes a figure again from the record of how it was made, keeping its pack.
+bool rebuild(const std::string& path) {
+    LevelData level;
+    if (!load(path, level)) return false;
+    if (level.made.empty()) {
+        std::cout << level.file << ": drawn by hand, left as it is\n";
+        return true;
+    }
+    std::string why;
+    std::optional<LevelData> made = level.made.picture.empty()
+                                        ? generateFigure(level.made.family, level.made.seed, level.made.target, &why)
+                                        : drawPicture(level.made.picture, &why);
+    if (!made) {
+        std::cout << level.file << ": " << why << "\n";
+        return false;
+    }
+    made->pack = level.pack;
+    if (!save(*made, path)) return false;
+    std::cout << level.file << ": made again\n";
+    return true;
+}
+
 int list() {
     std::cout << "families:";
     for (const std::string& f : familyNames()) std::cout << " " << f;
@@ -254,11 +294,10 @@ int main(int argc, char** argv) {
     if (command == "draft") return args.size() == 2 ? picture(args[0], args[1], true) : usage();
     if (args.empty()) return usage();
     if (command == "rate") return rate(args);
+    if (command == "check") return check(args);
     if (command == "sheet") return args.size() >= 2 ? sheet(args[0], {args.begin() + 1, args.end()}) : usage();
     bool (*run)(const std::string&) = nullptr;
-    if (command == "check") {
-        run = check;
-    } else if (command == "assign") {
+    if (command == "assign") {
         run = assign;
     } else if (command == "hint") {
         run = hint;
@@ -266,6 +305,8 @@ int main(int argc, char** argv) {
         run = solve;
     } else if (command == "fit") {
         run = fit;
+    } else if (command == "rebuild") {
+        run = rebuild;
     } else {
         return usage();
     }

@@ -13,7 +13,15 @@ namespace {
 int usage() {
     std::cerr << "usage: quillstroke-sim [--data DIR] [--levels DIR] [--dt S] [--seed N]\n"
                  "                       [--remote FILE] [--remote-offline] SCRIPT\n"
-                 "SCRIPT is a file, or - for standard input.\n";
+                 "SCRIPT is a file, or - for standard input.\n"
+                 "Advert lines set the stand-ins from then on (NETWORK mediation or direct):\n"
+                 "  ad-fill NETWORK FORMAT RATE      share of the loads that fill, 0..1\n"
+                 "  ad-latency NETWORK FORMAT S      seconds from a load to its answer, 0..3600\n"
+                 "  ad-fail-loads NETWORK FORMAT N   the next N loads fail\n"
+                 "  ad-fail-show NETWORK FORMAT [N]  the next N shows (default 1) fail\n"
+                 "  ad-network NAME                  network name of mediation paid impressions\n"
+                 "  mediation formats: interstitial rewarded appopen banner; direct: banner mrec\n"
+                 "  collapsible interstitial rewarded; fill and latency also take all.\n";
     return 2;
 }
 
