@@ -79,12 +79,16 @@ TEST(ShippedLevels, EachBossIsTheHardestOfItsTenTheHardLevelNextAndTheSetDipsAft
         const std::size_t hard = first + 8, boss = first + 9;
         for (std::size_t i = first; i < first + 10; ++i) {
             const std::string& file = folder.levels[i].file;
-            if (i != boss) EXPECT_GT(rating[boss], rating[i]) << folder.levels[boss].file << " is not harder than " << file;
-            if (i != boss && i != hard)
+            if (i != boss) {
+                EXPECT_GT(rating[boss], rating[i]) << folder.levels[boss].file << " is not harder than " << file;
+            }
+            if (i != boss && i != hard) {
                 EXPECT_GT(rating[hard], rating[i]) << folder.levels[hard].file << " is not harder than " << file;
+            }
             // After a boss the next ten start from their easiest (the first ten from the tutorial).
-            if (first > 0 && i != first)
+            if (first > 0 && i != first) {
                 EXPECT_LT(rating[first], rating[i]) << folder.levels[first].file << " is not easier than " << file;
+            }
         }
     }
 }
