@@ -65,6 +65,7 @@ async function firstVisit() {
   const log = [];
   const pending = [];
   context.on("requestfinished", (req) => {
+    if (!/^https?:/.test(req.url())) return; // blob: and data: addresses are read from memory
     pending.push(req.sizes().then((z) => {
       log.push({ path: new URL(req.url()).pathname, bytes: z.responseHeadersSize + z.responseBodySize, worker: !!req.serviceWorker() });
     }).catch(() => {}));
