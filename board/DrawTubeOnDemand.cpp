@@ -2,6 +2,7 @@
 
 #include "board/LevelScript.h"
 #include "board/PencilFollower.h"
+#include "board/StrokeRules.h"
 #include "board/refScript.h"
 #include "board/selectNearestJoint.h"
 #include "flow/LevelManager.h"
@@ -21,6 +22,29 @@ void DrawTubeOnDemand::resetState() {
     tempRefScript = nullptr;
     front = reverse = once = _previousWasFront = startNextfrom1 = false;
     isWorking = winCheck = isloose = firstTap = firstCheck = false;
+    followed_ = nullptr;
+    touchedPercent_ = -1;
+}
+
+// A closed tube, or an open one whose two ends meet: either way its percent wraps where the
+// finger passes its ends.
+bool DrawTubeOnDemand::isLoop(const Tube& t) {
+    const std::vector<Vec3>& p = t.spline.points();
+    return t.spline.closed() || (p.size() > 2 && distance(p.front(), p.back()) < 1e-4f);
+}
+
+// Follows the finger's share of the tube from frame to frame. A tube met for the first time is
+// taken up where the finger is: the stroke's first tube at the touched point, a tube entered at a
+// junction from the end it is entered by.
+void DrawTubeOnDemand::measure(Tube& measured, float share) {
+    const bool closed = isLoop(measured);
+    if (followed_ != &measured) {
+        followed_ = &measured;
+        percentage = firstTap ? StrokeRules::enterPercent(share, startNextfrom1, closed) : share;
+    } else {
+        percentage = StrokeRules::followPercent(percentage, share, closed);
+    }
+    if (!firstTap && touchedPercent_ < 0) touchedPercent_ = percentage;
 }
 
 void DrawTubeOnDemand::start() {
@@ -55,7 +79,8 @@ void DrawTubeOnDemand::update() {
     Tube* measured = projector->spline ? projector->spline : _tube;
     float total = static_cast<float>(measured->length(0, 1));
     float drawn = static_cast<float>(measured->length(0, p));
-    percentage = total > 0 ? drawn / total * 100 : 0;
+    measure(*measured, total > 0 ? drawn / total * 100 : 0);
+    if (isLoop(*measured)) drawn = StrokeRules::shownPercent(percentage) / 100 * total;
 
     if (!once) {
         invoke(&DrawTubeOnDemand::delay, 0.001f);
@@ -63,7 +88,7 @@ void DrawTubeOnDemand::update() {
         if (!once && !isWorking) return;
     }
     if (once) {
-        double q = projector->percent();
+        double q = shownPoint();
         if (front) {
             _tube->setClipRange(0, q);
             if (scriptLevel) scriptLevel->UpdateProgress(drawn, total, _tube);
@@ -73,10 +98,7 @@ void DrawTubeOnDemand::update() {
         }
         isWorking = true;
     }
-    if (front && percentage >= kCompleteForward)
-        complete(true, total);
-    else if (reverse && percentage <= kCompleteBackward)
-        complete(false, total);
+    if ((front || reverse) && StrokeRules::tubeComplete(front, percentage)) complete(front, total);
 }
 
 void DrawTubeOnDemand::complete(bool forward, float total) {
@@ -104,9 +126,10 @@ void DrawTubeOnDemand::complete(bool forward, float total) {
     // Dead end: no undrawn tube continues from the end by which this one was left.
     isloose = true;
     if (_tube_previous && !winCheck) {
-        const auto& exits = _previousWasFront ? tempRefScript->toStartFromOne : tempRefScript->toStartFromZero;
-        for (const nextTubeRef& e : exits)
-            if (e.tube && !e.tube->IsCompleted) isloose = false;
+        const auto& exits =
+            StrokeRules::exitsLeaving(tempRefScript->toStartFromZero, tempRefScript->toStartFromOne, _previousWasFront);
+        isloose = StrokeRules::deadEnd(exits, [](const Tube* t) { return t->IsCompleted; },
+                                       [](const Tube* t) { return t != nullptr; });
     }
     if (isloose && !winCheck) {
         if (LevelManager* lm = LevelManager::instance.get())
@@ -120,7 +143,8 @@ void DrawTubeOnDemand::complete(bool forward, float total) {
 void DrawTubeOnDemand::delay() {
     // A delayed call may arrive after a reset left no tube to direct.
     if (!_tube || !projector) return;
-    double p = projector->percent();
+    // The tube's clip is set from the finger's point unless the finger stands beyond a loop's lap.
+    double p = followed_ == _tube ? shownPoint() : projector->percent();
     front = reverse = false;
     if (firstTap) {
         if (startNextfrom1) {
@@ -130,7 +154,7 @@ void DrawTubeOnDemand::delay() {
             _tube->setClipRange(p, 1);
             reverse = true;
         }
-    } else if (percentage < kHalf) {
+    } else if (StrokeRules::firstTubeForward(touchedPercent_ < 0 ? percentage : touchedPercent_)) {
         _tube->setClipRange(0, p);
         front = true;
         _previousWasFront = true;
@@ -140,6 +164,13 @@ void DrawTubeOnDemand::delay() {
         _previousWasFront = false;
     }
     once = true;
+}
+
+// Past either end of a loop's lap the finger covers none of it.
+double DrawTubeOnDemand::shownPoint() const {
+    if (percentage < 0) return 0;
+    if (percentage > 100) return 1;
+    return projector->percent();
 }
 
 // The pencil follows this controller's projector, whichever figure it belongs to.

@@ -28,7 +28,9 @@ public:
     bool reverse = false;  // drawn backward: clip from the finger to 1
     std::vector<Image*> localuis;  // set at start: LevelManager::uis
     bool once = false;             // the current tube's direction is fixed
-    float percentage = 0;          // drawn share of the current tube from its start, 0..100
+    // Drawn share of the current tube from its start, followed along the tube from frame to
+    // frame (on a loop it moves on across the seam instead of jumping, so it may leave 0..100).
+    float percentage = 0;
     bool startNextfrom1 = false;   // direction for the next delay() once firstTap is set
     bool isWorking = false;
     bool winCheck = false;  // every tube is complete
@@ -47,17 +49,18 @@ public:
     // The reset after a failed stroke.
     void levelFailed();
 
-    // A tube counts as drawn once the finger has covered this share of it.
-    static constexpr float kCompleteForward = 85;
-    static constexpr float kCompleteBackward = 15;
-    static constexpr float kHalf = 50;
-
 private:
     void complete(bool forward, float total);
     void setUiRaycast(bool on);
     void showPencil();
     void drawingSound(bool on);
     void resetState();
+    void measure(Tube& measured, float share);
+    double shownPoint() const;
+    static bool isLoop(const Tube& t);
+
+    Tube* followed_ = nullptr;    // the tube `percentage` follows
+    float touchedPercent_ = -1;   // where the finger first touched the stroke's first tube
 };
 
 }  // namespace qs

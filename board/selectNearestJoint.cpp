@@ -3,6 +3,7 @@
 #include "board/DrawTubeOnDemand.h"
 #include "board/LevelScript.h"
 #include "board/ShakeObjectBehaviour.h"
+#include "board/StrokeRules.h"
 #include "board/cloesethit.h"
 #include "board/refScript.h"
 #include "cosmetics/skinManager.h"
@@ -151,9 +152,8 @@ void selectNearestJoint::nearest(Collider* shape) {
     if (!C.compareTag(kTubeTag)) return;
     if (!R) return;
     if (T && &T->object() == &C && T->isCompleted) return;
-    // More than half of the current tube drawn: the choice is made. Exactly half is not.
-    bool pastHalf = (D.front && D.percentage > DrawTubeOnDemand::kHalf) ||
-                    (D.reverse && D.percentage < DrawTubeOnDemand::kHalf);
+    // More than half of the current tube drawn: the choice is made.
+    bool pastHalf = (D.front || D.reverse) && StrokeRules::pastHalf(D.front, D.percentage);
     if (!(T && T->isCompleted) && pastHalf) return;
     if (T && &T->object() == &C) return;
 
@@ -171,13 +171,10 @@ void selectNearestJoint::nearest(Collider* shape) {
         // Continue the last completed tube from the end by which it was left.
         refScript* P = D._tube_previous_refScript;
         if (!P) return;
-        const auto& exits = D._previousWasFront ? P->toStartFromOne : P->toStartFromZero;
-        for (const nextTubeRef& e : exits) {
-            if (e.tube && &e.tube->object() == &C && !R->isCompleted) {
-                enterCandidate(R, e.comingFromOne);
-                return;
-            }
-        }
+        Tube* candidate = C.get<Tube>();
+        if (R->isCompleted || !candidate) return;
+        const auto& exits = StrokeRules::exitsLeaving(P->toStartFromZero, P->toStartFromOne, D._previousWasFront);
+        if (std::optional<bool> forward = StrokeRules::entryDirection(exits, candidate)) enterCandidate(R, *forward);
         return;
     }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "board/StrokeRules.h"
+
 namespace qs {
 
 namespace {
@@ -60,7 +62,7 @@ std::string endField(const LevelData& level, int t, int end) {
 }
 
 const std::vector<NeighbourData>& exitList(const TubeData& tube, bool forward) {
-    return forward ? tube.toStartFromOne : tube.toStartFromZero;
+    return StrokeRules::exitsLeaving(tube.toStartFromZero, tube.toStartFromOne, forward);
 }
 
 std::string listTubes(const std::vector<int>& tubes) {
@@ -93,11 +95,10 @@ private:
     // first entry in the exit list.
     std::vector<StrokeStep> moves(StrokeStep step, const std::vector<bool>& drawn) const {
         std::vector<StrokeStep> out;
-        for (const NeighbourData& e : exitList(level_.tubes[static_cast<std::size_t>(step.tube)], step.forward)) {
-            if (e.tube < 0 || e.tube >= n_ || drawn[static_cast<std::size_t>(e.tube)]) continue;
-            bool seen = std::any_of(out.begin(), out.end(), [&](StrokeStep s) { return s.tube == e.tube; });
-            if (!seen) out.push_back({e.tube, e.comingFromOne});
-        }
+        const auto& exits = exitList(level_.tubes[static_cast<std::size_t>(step.tube)], step.forward);
+        for (auto m : StrokeRules::nextMoves(exits, [&](int t) { return drawn[static_cast<std::size_t>(t)]; },
+                                             [n = n_](int t) { return t >= 0 && t < n; }))
+            out.push_back({m.tube, m.forward});
         return out;
     }
 
@@ -237,13 +238,13 @@ std::optional<StrokeProblem> replayStroke(const LevelData& level, const std::vec
         if (k > 0) {
             const StrokeStep prev = stroke[k - 1];
             const std::vector<NeighbourData>& exits = exitList(level.tubes[static_cast<std::size_t>(prev.tube)], prev.forward);
-            auto entry = std::find_if(exits.begin(), exits.end(), [&](const NeighbourData& e) { return e.tube == s.tube; });
+            std::optional<bool> entry = StrokeRules::entryDirection(exits, s.tube);
             const std::string leaving = "tube " + std::to_string(prev.tube) + " is left by its end " + (prev.forward ? "1" : "0");
-            if (entry == exits.end())
+            if (!entry)
                 return StrokeProblem{step, leaving + ", where tube " + std::to_string(s.tube) + " is not listed"};
-            if (entry->comingFromOne != s.forward) {
+            if (*entry != s.forward) {
                 return StrokeProblem{step, leaving + ", which enters tube " + std::to_string(s.tube) + " at its end " +
-                                               (entry->comingFromOne ? "0 (drawn forward)" : "1 (drawn backward)") +
+                                               (*entry ? "0 (drawn forward)" : "1 (drawn backward)") +
                                                ", but the step draws it " + (s.forward ? "forward" : "backward")};
             }
         }

@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     qs::EarlyLog early;
     auto gameLog = early.writer();
     qs::FilePrefs prefs(qs::prefsPathIn(dataDir), gameLog);
-    qs::DesktopDevice device(gameLog);
+    qs::DesktopDevice device(gameLog, QS_PAGES_DIR);
     qs::SdlHaptics haptics(gameLog);
 
     std::unique_ptr<qs::Engine> demoEngine;

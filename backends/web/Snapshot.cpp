@@ -90,6 +90,23 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
     j["reducedMotion"] = traits.reducedMotion;
     if (cam) j["camera"] = {cam->object().position().x, cam->object().position().y};
 
+    // What the player reads, and which picture each named image shows where (the stars of a
+    // win, a tile's marks, the shop's preview), for the active ones; rectangles as `controls`.
+    json texts = json::array();
+    for (Text* t : engine.findBehaviours<Text>())
+        if (t->object().activeInHierarchy() && !t->text.empty())
+            texts.push_back({{"name", t->object().name()}, {"text", t->text}});
+    j["texts"] = texts;
+    json sprites = json::array();
+    for (Image* img : engine.findBehaviours<Image>())
+        if (img->object().activeInHierarchy() && !img->sprite.empty()) {
+            Rect r = img->screenRect();
+            sprites.push_back({{"name", img->object().name()},
+                               {"sprite", img->sprite},
+                               {"rect", {r.x / dpr, (screen.y - r.y - r.h) / dpr, r.w / dpr, r.h / dpr}}});
+        }
+    j["sprites"] = sprites;
+
     json active = json::array();
     for (SceneObject* r : engine.roots()) collectActive(*r, active);
     j["active"] = active;

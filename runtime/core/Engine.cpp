@@ -32,6 +32,7 @@ public:
 class FallbackDevice : public Device {
 public:
     bool openUrl(const std::string&) override { return false; }
+    bool openShippedPage(const std::string&) override { return false; }
     void setKeepScreenAwake(bool) override {}
     int processorCount() const override { return 1; }
     long long availableMemoryBytes() const override { return 0; }

@@ -98,6 +98,26 @@ TEST(Solver, StrokesThatBurnTheirBridgeAreNotSolutions) {
     EXPECT_FALSE(s.admits(l, {{3, false}, {0, true}, {1, true}}));  // stops short
 }
 
+TEST(Solver, TakesFiguresOfAnySize) {
+    // A zigzag of 130 tubes: drawn end to end either way, from either end.
+    std::vector<TubeData> tubes;
+    for (int i = 0; i < 130; ++i)
+        tubes.push_back(line({static_cast<float>(i) * 0.5f, static_cast<float>(i % 2), 0},
+                             {static_cast<float>(i + 1) * 0.5f, static_cast<float>((i + 1) % 2), 0}));
+    LevelData l = figure(std::move(tubes));
+    Solved s = solveFigure(l);
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(s.solutionCount, 2);
+    ASSERT_FALSE(s.solutions.empty());
+    EXPECT_TRUE(s.admits(l, s.solutions.front().steps));
+    std::vector<StrokeStep> backward;
+    for (int i = 129; i >= 0; --i) backward.push_back({i, false});
+    EXPECT_TRUE(s.admits(l, backward));
+    backward.pop_back();
+    EXPECT_FALSE(s.admits(l, backward));
+    EXPECT_GE(deadEndRate(l, 50), 0);
+}
+
 TEST(Solver, UnplannedStrokesFailAsOftenAsTheirStartsLose) {
     // On the triangle with a tail every losing start is lost whatever follows and every winning
     // one is won, so the dead-end share is the share of losing starts, 5 of 8.

@@ -1,6 +1,9 @@
-// Every shipped figure played through the simulator from the splash on: solved by its hint, and
-// failed by lifting the finger half-way, with the red flash and the reset 0.5 s later.
+// Every shipped figure played through the simulator from the splash on: solved by its hint at a
+// slow, a brisk and a quick pace and by a drag through the tubes' own points, and failed by
+// lifting the finger half-way, with the red flash and the reset 0.5 s later.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "sim/SimRun.h"
 
@@ -18,8 +21,11 @@ std::vector<int> shippedLevels() {
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryLevel, SolveWins) {
-    SimRun run = simulate(GetParam(), "wait-scene level\nsolve\nframes 2\ndump\n");
+class EveryLevelAndPace : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
+
+TEST_P(EveryLevelAndPace, SolveWins) {
+    auto [level, how] = GetParam();
+    SimRun run = simulate(level, std::string("wait-scene level\nsolve ") + how + "\nframes 2\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     auto states = run.of("state");
     ASSERT_EQ(states.size(), 1u);
@@ -57,6 +63,9 @@ TEST(SimScenario, SecondFingerFailsOnceWithOnePulse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::ValuesIn(shippedLevels()));
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevelAndPace,
+                         ::testing::Combine(::testing::ValuesIn(shippedLevels()),
+                                            ::testing::Values("0.02", "0.08", "0.15", "0.08 points")));
 
 TEST(SimContract, BadLineIsAnErrorAndTheEndLineCarriesTheStore) {
     SimRun run = simulate(1, "pref isSoundon 0\nfly away\n");

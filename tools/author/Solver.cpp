@@ -5,36 +5,42 @@
 #include <functional>
 #include <unordered_map>
 
+#include "board/StrokeRules.h"
+
 namespace qs::author {
 
 namespace {
 
-constexpr int kMaxTubes = 128;
-
-// The tubes drawn so far.
+// The tubes drawn so far, for a figure of any size.
 struct Drawn {
-    std::array<std::uint64_t, 2> words{};
+    std::vector<std::uint64_t> words;
+    explicit Drawn(int tubes = 0) : words(static_cast<std::size_t>((tubes + 63) / 64), 0) {}
     bool has(int t) const { return (words[static_cast<std::size_t>(t >> 6)] >> (t & 63)) & 1u; }
     Drawn with(int t) const {
         Drawn d = *this;
         d.words[static_cast<std::size_t>(t >> 6)] |= std::uint64_t{1} << (t & 63);
         return d;
     }
+    friend bool operator==(const Drawn& a, const Drawn& b) { return a.words == b.words; }
 };
 
-// A search state: what is drawn and the tube end the stroke has just left.
+// A search state: what is drawn and where the stroke stands. Tube ends whose exit lists offer the
+// same moves once their own tube is drawn (every end of one junction, with lists as the geometry
+// gives them) share a place, so the count meets each (drawn set, junction) once whichever tube
+// led there.
 struct State {
     Drawn drawn;
-    int exitNode = 0;  // 2 * tube + end
-    friend bool operator==(const State& a, const State& b) {
-        return a.drawn.words == b.drawn.words && a.exitNode == b.exitNode;
-    }
+    int place = 0;
+    friend bool operator==(const State& a, const State& b) { return a.place == b.place && a.drawn == b.drawn; }
 };
 
 struct StateHash {
     std::size_t operator()(const State& s) const {
-        std::uint64_t h = s.drawn.words[0] * 0x9E3779B97F4A7C15ULL ^ (s.drawn.words[1] + 0x632BE59BD9B4E019ULL);
-        h ^= static_cast<std::uint64_t>(s.exitNode) * 0xBF58476D1CE4E5B9ULL;
+        std::uint64_t h = static_cast<std::uint64_t>(s.place) * 0xBF58476D1CE4E5B9ULL;
+        for (std::uint64_t w : s.drawn.words) {
+            h ^= w + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+            h *= 0x94D049BB133111EBULL;
+        }
         h ^= h >> 31;
         return static_cast<std::size_t>(h);
     }
@@ -45,62 +51,193 @@ int exitNodeOf(StrokeStep s) { return s.tube * 2 + (s.forward ? 1 : 0); }
 class Rules {
 public:
     explicit Rules(const LevelData& level) : level_(level), n_(static_cast<int>(level.tubes.size())) {
-        full_ = Drawn{};
+        full_ = Drawn(n_);
         for (int t = 0; t < n_; ++t) full_ = full_.with(t);
+        placeOf_.assign(static_cast<std::size_t>(n_) * 2, 0);
+        std::vector<Junction> junctions = findJunctions(level);
+        junctionCount_ = static_cast<int>(junctions.size());
+        junction_.assign(static_cast<std::size_t>(n_) * 2, 0);
+        for (std::size_t j = 0; j < junctions.size(); ++j) {
+            for (const TubeEnd& e : junctions[j].ends) junction_[static_cast<std::size_t>(e.tube * 2 + e.end)] = static_cast<int>(j);
+            endsAt_.push_back(junctions[j].ends);
+        }
+        LevelData assigned = level;
+        assignNeighbours(assigned);
+        geometric_ = true;
+        for (std::size_t t = 0; t < level.tubes.size(); ++t)
+            geometric_ = geometric_ && sameList(level.tubes[t].toStartFromZero, assigned.tubes[t].toStartFromZero) &&
+                         sameList(level.tubes[t].toStartFromOne, assigned.tubes[t].toStartFromOne);
+        for (std::size_t j = 0; j < junctions.size(); ++j) {
+            // Every end of the junction offers the same moves when each lists the junction's
+            // other tubes, in one direction each; an end whose list differs gets its own place.
+            std::vector<int> ends;
+            for (const TubeEnd& e : junctions[j].ends) ends.push_back(e.tube * 2 + e.end);
+            for (int node : ends) {
+                bool same = std::all_of(ends.begin(), ends.end(), [&](int other) { return offersSame(node, other); });
+                placeOf_[static_cast<std::size_t>(node)] = same ? static_cast<int>(j) : static_cast<int>(junctions.size()) + node;
+            }
+        }
     }
 
     int tubes() const { return n_; }
-    bool complete(const Drawn& d) const { return d.words == full_.words; }
+    Drawn none() const { return Drawn(n_); }
+    bool complete(const Drawn& d) const { return d == full_; }
+    State state(const Drawn& d, int exitNode) const { return {d, placeOf_[static_cast<std::size_t>(exitNode)]}; }
 
-    // The tubes the stroke may enter after leaving `exitNode`, each with the direction of the
-    // first entry naming it. Empty means the completed tube was a dead end.
+    // The tubes the stroke may enter after leaving `exitNode`, each in the direction of the first
+    // entry naming it. Empty means the completed tube was a dead end.
     std::vector<StrokeStep> moves(const Drawn& drawn, int exitNode) const {
-        const TubeData& tube = level_.tubes[static_cast<std::size_t>(exitNode / 2)];
-        const std::vector<NeighbourData>& exits = exitNode % 2 ? tube.toStartFromOne : tube.toStartFromZero;
         std::vector<StrokeStep> out;
-        for (const NeighbourData& e : exits) {
-            if (e.tube < 0 || e.tube >= n_ || drawn.has(e.tube)) continue;
-            if (std::none_of(out.begin(), out.end(), [&](StrokeStep s) { return s.tube == e.tube; }))
-                out.push_back({e.tube, e.comingFromOne});
-        }
+        for (auto m : StrokeRules::nextMoves(exits(exitNode), [&](int t) { return drawn.has(t); }, valid()))
+            out.push_back(StrokeStep{m.tube, m.forward});
         return out;
     }
 
+    // Whether no stroke can finish from here: an undrawn tube can no longer be reached, or (when
+    // the stored lists are the geometry's, so the stroke is a walk through the junctions) the
+    // undrawn tubes' junctions have odd degree elsewhere than at the stroke's end and one other.
+    bool hopeless(const Drawn& drawn, int exitNode) const {
+        return geometric_ ? hopelessWalk(drawn, exitNode) : !reachesAll(drawn, exitNode);
+    }
+
 private:
+    const std::vector<NeighbourData>& exits(int exitNode) const {
+        const TubeData& tube = level_.tubes[static_cast<std::size_t>(exitNode / 2)];
+        return StrokeRules::exitsLeaving(tube.toStartFromZero, tube.toStartFromOne, exitNode % 2 == 1);
+    }
+    struct Valid {
+        int n;
+        bool operator()(int t) const { return t >= 0 && t < n; }
+    };
+    Valid valid() const { return {n_}; }
+    // Whether two ends of one junction offer the same moves whenever both their tubes are drawn.
+    bool offersSame(int a, int b) const {
+        int ta = a / 2, tb = b / 2;
+        auto moveList = [&](int node) {
+            return StrokeRules::nextMoves(exits(node), [&](int t) { return t == ta || t == tb; }, valid());
+        };
+        auto ma = moveList(a), mb = moveList(b);
+        if (ma.size() != mb.size()) return false;
+        for (const auto& m : ma) {
+            auto hit = std::find_if(mb.begin(), mb.end(), [&](const auto& o) { return o.tube == m.tube; });
+            if (hit == mb.end() || hit->forward != m.forward) return false;
+        }
+        return true;
+    }
+
+    // With the geometry's lists: a parity test on the undrawn tubes, then a reach test over the
+    // junctions they join.
+    bool hopelessWalk(const Drawn& drawn, int exitNode) const {
+        degree_.assign(static_cast<std::size_t>(junctionCount_), 0);
+        int undrawn = 0;
+        for (int t = 0; t < n_; ++t) {
+            if (drawn.has(t)) continue;
+            ++undrawn;
+            ++degree_[static_cast<std::size_t>(junction_[static_cast<std::size_t>(t * 2)])];
+            ++degree_[static_cast<std::size_t>(junction_[static_cast<std::size_t>(t * 2 + 1)])];
+        }
+        const int here = junction_[static_cast<std::size_t>(exitNode)];
+        int odd = 0;
+        bool hereOdd = false;
+        for (int j = 0; j < junctionCount_; ++j) {
+            if (degree_[static_cast<std::size_t>(j)] % 2 == 0) continue;
+            ++odd;
+            hereOdd = hereOdd || j == here;
+        }
+        if (!(odd == 0 || (odd == 2 && hereOdd))) return true;
+        seenJunction_.assign(static_cast<std::size_t>(junctionCount_), 0);
+        seenTube_.assign(static_cast<std::size_t>(n_), 0);
+        todo_.assign(1, here);
+        seenJunction_[static_cast<std::size_t>(here)] = 1;
+        int reached = 0;
+        while (!todo_.empty()) {
+            int j = todo_.back();
+            todo_.pop_back();
+            for (const TubeEnd& e : endsAt_[static_cast<std::size_t>(j)]) {
+                if (drawn.has(e.tube) || seenTube_[static_cast<std::size_t>(e.tube)]) continue;
+                seenTube_[static_cast<std::size_t>(e.tube)] = 1;
+                ++reached;
+                int other = junction_[static_cast<std::size_t>(e.tube * 2 + 1 - e.end)];
+                if (!seenJunction_[static_cast<std::size_t>(other)]) {
+                    seenJunction_[static_cast<std::size_t>(other)] = 1;
+                    todo_.push_back(other);
+                }
+            }
+        }
+        return reached != undrawn;
+    }
+
+    // With any lists: whether the rules' moves from here can still reach every undrawn tube.
+    bool reachesAll(const Drawn& drawn, int exitNode) const {
+        Drawn reached = drawn;
+        std::vector<int> todo{exitNode};
+        std::vector<bool> seen(static_cast<std::size_t>(n_) * 2, false);
+        while (!todo.empty()) {
+            int at = todo.back();
+            todo.pop_back();
+            for (StrokeStep m : moves(drawn, at)) {
+                int e = exitNodeOf(m);
+                if (seen[static_cast<std::size_t>(e)]) continue;
+                seen[static_cast<std::size_t>(e)] = true;
+                reached = reached.with(m.tube);
+                todo.push_back(e);
+            }
+        }
+        return complete(reached);
+    }
+
+    static bool sameList(const std::vector<NeighbourData>& a, const std::vector<NeighbourData>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NeighbourData& x, const NeighbourData& y) {
+            return x.tube == y.tube && x.comingFromOne == y.comingFromOne;
+        });
+    }
+
     const LevelData& level_;
     int n_;
     Drawn full_;
+    std::vector<int> placeOf_;
+    std::vector<int> junction_;  // junction of each tube end, 2 * tube + end
+    std::vector<std::vector<TubeEnd>> endsAt_;  // tube ends of each junction
+    int junctionCount_ = 0;
+    bool geometric_ = false;
+    // Scratch space of the dead-state test.
+    mutable std::vector<int> degree_, todo_;
+    mutable std::vector<char> seenJunction_, seenTube_;
 };
 
 class Counter {
 public:
     Counter(const Rules& rules, std::size_t budget) : rules_(rules), budget_(budget) {}
 
-    // Strokes that finish the figure from `s`.
-    double count(const State& s) {
-        if (rules_.complete(s.drawn)) return 1;
+    // Strokes that finish the figure after leaving `exitNode` with `drawn` drawn.
+    double count(const Drawn& drawn, int exitNode) {
+        if (rules_.complete(drawn)) return 1;
+        State s = rules_.state(drawn, exitNode);
         auto it = memo_.find(s);
         if (it != memo_.end()) return it->second;
+        // Dead states are settled by the parity and reach test without filling the memo.
+        if (rules_.hopeless(drawn, exitNode)) return 0;
         if (memo_.size() >= budget_) {
             capped_ = true;
             return 0;
         }
         double total = 0;
-        for (StrokeStep m : rules_.moves(s.drawn, s.exitNode)) total += count({s.drawn.with(m.tube), exitNodeOf(m)});
+        for (StrokeStep m : rules_.moves(drawn, exitNode)) total += count(drawn.with(m.tube), exitNodeOf(m));
         // A state left unfinished by the budget is not remembered as settled.
-        if (!capped_) memo_.emplace(s, total);
+        if (!capped_) memo_.emplace(std::move(s), total);
         return total;
     }
 
-    // Whether a stroke can still finish from `s`, as far as the count knows.
-    bool viable(const State& s) {
-        if (rules_.complete(s.drawn)) return true;
-        auto it = memo_.find(s);
+    // Whether a stroke can still finish, as far as the count knows.
+    bool viable(const Drawn& drawn, int exitNode) {
+        if (rules_.complete(drawn)) return true;
+        auto it = memo_.find(rules_.state(drawn, exitNode));
         if (it != memo_.end()) return it->second > 0;
         return capped_;
     }
 
     bool capped() const { return capped_; }
+    std::size_t states() const { return memo_.size(); }
 
 private:
     const Rules& rules_;
@@ -124,51 +261,17 @@ std::vector<int> junctionOfNode(const LevelData& level) {
 // finished). Used where the count ran out of budget; `nodes` bounds the work.
 class Finisher {
 public:
-    Finisher(const Rules& rules, std::vector<int> junctionOfNode, int junctions)
-        : rules_(rules), junction_(std::move(junctionOfNode)), junctions_(junctions) {}
+    explicit Finisher(const Rules& rules) : rules_(rules) {}
 
     bool from(StrokeStep first, long nodes) {
         nodes_ = nodes;
-        return walk(Drawn{}.with(first.tube), exitNodeOf(first));
-    }
-
-    bool hopeless(const Drawn& drawn, int exitNode) const {
-        std::vector<int> degree(static_cast<std::size_t>(junctions_), 0);
-        for (int t = 0; t < rules_.tubes(); ++t) {
-            if (drawn.has(t)) continue;
-            ++degree[static_cast<std::size_t>(junction_[static_cast<std::size_t>(t * 2)])];
-            ++degree[static_cast<std::size_t>(junction_[static_cast<std::size_t>(t * 2 + 1)])];
-        }
-        int here = junction_[static_cast<std::size_t>(exitNode)];
-        int odd = 0;
-        bool hereOdd = false;
-        for (int j = 0; j < junctions_; ++j) {
-            if (degree[static_cast<std::size_t>(j)] % 2 == 0) continue;
-            ++odd;
-            hereOdd = hereOdd || j == here;
-        }
-        if (!(odd == 0 || (odd == 2 && hereOdd))) return true;
-        Drawn reached = drawn;
-        std::vector<int> todo{exitNode};
-        std::vector<bool> seen(static_cast<std::size_t>(rules_.tubes()) * 2, false);
-        while (!todo.empty()) {
-            int at = todo.back();
-            todo.pop_back();
-            for (StrokeStep m : rules_.moves(drawn, at)) {
-                int e = exitNodeOf(m);
-                if (seen[static_cast<std::size_t>(e)]) continue;
-                seen[static_cast<std::size_t>(e)] = true;
-                reached = reached.with(m.tube);
-                todo.push_back(e);
-            }
-        }
-        return !rules_.complete(reached);
+        return walk(rules_.none().with(first.tube), exitNodeOf(first));
     }
 
 private:
     bool walk(const Drawn& drawn, int exitNode) {
         if (rules_.complete(drawn)) return true;
-        if (--nodes_ < 0 || hopeless(drawn, exitNode)) return false;
+        if (--nodes_ < 0 || rules_.hopeless(drawn, exitNode)) return false;
         for (StrokeStep m : rules_.moves(drawn, exitNode)) {
             if (walk(drawn.with(m.tube), exitNodeOf(m))) return true;
             if (nodes_ < 0) return false;
@@ -177,8 +280,6 @@ private:
     }
 
     const Rules& rules_;
-    std::vector<int> junction_;
-    int junctions_;
     long nodes_ = 0;
 };
 
@@ -195,7 +296,7 @@ public:
     bool from(StrokeStep first, const std::function<bool(const std::vector<StrokeStep>&)>& visit) {
         if (!accept_(first)) return true;
         path_.assign(1, first);
-        return walk(Drawn{}.with(first.tube), visit);
+        return walk(rules_.none().with(first.tube), visit);
     }
 
 private:
@@ -204,12 +305,12 @@ private:
         if (--nodes_ < 0) return false;
         for (StrokeStep m : rules_.moves(drawn, exitNodeOf(path_.back()))) {
             if (!accept_(m)) continue;
-            State next{drawn.with(m.tube), exitNodeOf(m)};
-            if (!counter_.viable(next)) continue;
+            Drawn next = drawn.with(m.tube);
+            if (!counter_.viable(next, exitNodeOf(m))) continue;
             // Past the count's budget, the parity and reach test keeps the walk out of dead branches.
-            if (counter_.capped() && finisher_.hopeless(next.drawn, next.exitNode)) continue;
+            if (counter_.capped() && rules_.hopeless(next, exitNodeOf(m))) continue;
             path_.push_back(m);
-            bool go = walk(next.drawn, visit);
+            bool go = walk(next, visit);
             path_.pop_back();
             if (!go) return false;
         }
@@ -251,7 +352,7 @@ bool Solved::admits(const LevelData& level, const std::vector<StrokeStep>& strok
     if (stroke.empty() || static_cast<int>(stroke.size()) != static_cast<int>(level.tubes.size())) return false;
     Rules rules(level);
     if (stroke.front().tube < 0 || stroke.front().tube >= rules.tubes()) return false;
-    Drawn drawn = Drawn{}.with(stroke.front().tube);
+    Drawn drawn = rules.none().with(stroke.front().tube);
     for (std::size_t k = 1; k < stroke.size(); ++k) {
         std::vector<StrokeStep> moves = rules.moves(drawn, exitNodeOf(stroke[k - 1]));
         if (std::find(moves.begin(), moves.end(), stroke[k]) == moves.end()) return false;
@@ -264,19 +365,15 @@ Solved solveFigure(const LevelData& level, const SolverLimits& limits) {
     Solved out;
     const int n = static_cast<int>(level.tubes.size());
     if (n == 0) return out;
-    if (n > kMaxTubes) {
-        out.capped = true;
-        return out;
-    }
     Rules rules(level);
     Counter counter(rules, limits.stateBudget);
     const std::vector<int> junction = junctionOfNode(level);
-    Finisher finisher(rules, junction, static_cast<int>(findJunctions(level).size()));
+    Finisher finisher(rules);
     for (StrokeStep first : allStarts(n)) {
         StartPoint s;
         s.first = first;
         s.junction = junction[static_cast<std::size_t>(first.tube * 2 + (first.forward ? 0 : 1))];
-        s.solutions = counter.count({Drawn{}.with(first.tube), exitNodeOf(first)});
+        s.solutions = counter.count(rules.none().with(first.tube), exitNodeOf(first));
         out.solutionCount += s.solutions;
         out.starts.push_back(s);
     }
@@ -303,7 +400,7 @@ Solved solveFigure(const LevelData& level, const SolverLimits& limits) {
 
 double deadEndRate(const LevelData& level, int tries, std::uint64_t seed) {
     const int n = static_cast<int>(level.tubes.size());
-    if (n == 0 || n > kMaxTubes || tries <= 0) return 0;
+    if (n == 0 || tries <= 0) return 0;
     Rules rules(level);
     std::uint64_t state = seed;
     auto next = [&]() {  // splitmix64
@@ -317,7 +414,7 @@ double deadEndRate(const LevelData& level, int tries, std::uint64_t seed) {
     int failed = 0;
     for (int i = 0; i < tries; ++i) {
         StrokeStep at = starts[pick(starts.size())];
-        Drawn drawn = Drawn{}.with(at.tube);
+        Drawn drawn = rules.none().with(at.tube);
         while (!rules.complete(drawn)) {
             std::vector<StrokeStep> moves = rules.moves(drawn, exitNodeOf(at));
             if (moves.empty()) {
@@ -333,7 +430,7 @@ double deadEndRate(const LevelData& level, int tries, std::uint64_t seed) {
 
 std::optional<std::vector<StrokeStep>> hintStroke(const LevelData& level, const Solved& solved, bool forwardOnly) {
     const int n = static_cast<int>(level.tubes.size());
-    if (n == 0 || n > kMaxTubes) return std::nullopt;
+    if (n == 0) return std::nullopt;
     std::vector<Junction> junctions = findJunctions(level);
     auto odd = [&](int j) { return j >= 0 && junctions[static_cast<std::size_t>(j)].degree() % 2 == 1; };
     // Starts at odd junctions first: with two of them every stroke begins at one.
@@ -341,14 +438,14 @@ std::optional<std::vector<StrokeStep>> hintStroke(const LevelData& level, const 
     std::stable_partition(order.begin(), order.end(), [&](const StartPoint& s) { return odd(s.junction); });
 
     Rules rules(level);
-    Counter counter(rules, 200'000);
+    Counter counter(rules, SolverLimits{}.stateBudget);
     auto accept = [forwardOnly](StrokeStep s) { return !forwardOnly || s.forward; };
-    Finisher finisher(rules, junctionOfNode(level), static_cast<int>(junctions.size()));
+    Finisher finisher(rules);
     Lister lister(rules, counter, finisher, accept, 200'000);
     std::optional<std::vector<StrokeStep>> found;
     for (const StartPoint& s : order) {
         if (s.solutions <= 0 && !solved.capped) continue;
-        counter.count({Drawn{}.with(s.first.tube), exitNodeOf(s.first)});
+        counter.count(rules.none().with(s.first.tube), exitNodeOf(s.first));
         lister.from(s.first, [&](const std::vector<StrokeStep>& steps) {
             found = steps;
             return false;

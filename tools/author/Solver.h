@@ -25,7 +25,7 @@ namespace qs::author {
 
 struct SolverLimits {
     std::size_t keep = 64;               // solutions listed in full, in search order
-    std::size_t stateBudget = 200'000;  // distinct search states counted before giving up
+    std::size_t stateBudget = 500'000;  // distinct search states counted before giving up
 };
 
 // One way to begin: touch `first.tube` near its end 0 (forward) or its end 1 (backward).

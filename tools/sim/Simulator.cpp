@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -410,9 +411,37 @@ struct Simulator::Impl {
         engine().applicationPause(false);
         return true;
     }
+    // Moves the finger through the tube's own points between two percents (its samples, dense
+    // where it bends), at most `pace` world units a frame.
+    void dragThroughPoints(Tube& t, double from, double to, float pace) {
+        std::vector<Spline::Sample> pts = t.spline.samples(std::min(from, to), std::max(from, to));
+        if (from > to) std::reverse(pts.begin(), pts.end());
+        Vec3 origin = t.object().position();
+        if (!backend->input().down()) down(t.worldPosition(from));
+        Vec3 at = t.worldPosition(from);
+        for (const Spline::Sample& s : pts) {
+            Vec3 next = s.position + origin;
+            auto steps = static_cast<std::int64_t>(std::ceil(distance(at, next) / pace));
+            for (std::int64_t i = 1; i <= steps; ++i)
+                move(at + (next - at) * (static_cast<float>(i) / static_cast<float>(steps)));
+            at = next;
+        }
+    }
     // Plays the figure's stored hint with the finger: each step along its tube in the hint's
-    // direction, at about 0.08 world units a frame, then lifts the finger.
+    // direction, about PACE world units a frame (default 0.08), then lifts the finger. With
+    // `points` the finger runs through the tube's own points instead of even steps of percent.
     bool solve(Args& a) {
+        float pace = 0.08f;
+        bool points = false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == "points") {
+                points = true;
+            } else {
+                if (!a.real(i, "PACE", pace)) return false;
+                // Slower than a thousandth of a unit a frame no finger moves; it would only run frames.
+                if (pace < 0.001f) return a.fail("PACE must be at least 0.001 world units a frame (got " + a[i] + ")");
+            }
+        }
         const LevelData* level = game->currentLevel();
         auto tubes = game->figureTubes();
         if (!level || level->hint.empty()) return a.fail("the current scene has no figure with a hint");
@@ -424,7 +453,11 @@ struct Simulator::Impl {
             double from = step.comingFromOne ? 1.0 : 0.0, to = 1.0 - from;
             // Touch a little inside the first tube so the touched half is unambiguous.
             if (!backend->input().down()) from = step.comingFromOne ? 0.97 : 0.03;
-            auto frames = static_cast<std::int64_t>(std::ceil(t.length() * std::fabs(to - from) / 0.08));
+            if (points) {
+                dragThroughPoints(t, from, to, pace);
+                continue;
+            }
+            auto frames = static_cast<std::int64_t>(std::ceil(t.length() * std::fabs(to - from) / pace));
             std::int64_t n = std::max<std::int64_t>(4, frames);
             dragAlong(t, from, to, n);
         }
@@ -508,7 +541,7 @@ struct Simulator::Impl {
             {"ad-network", "NAME", 1, 16, &Impl::adSetting},
             {"background", "", 0, 0, &Impl::background},
             {"foreground", "", 0, 0, &Impl::foreground},
-            {"solve", "", 0, 0, &Impl::solve},
+            {"solve", "[PACE] [points]", 0, 2, &Impl::solve},
             {"dump", "", 0, 0, &Impl::dump},
         };
         return table;
