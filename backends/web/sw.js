@@ -36,19 +36,21 @@ self.addEventListener("install", (event) => {
     const checkHash = (f) => async (body) => {
       if ((await sha256(body)) !== f.sha256) throw new Error(`${f.name} is not the file of build ${VERSION}`);
     };
+    // What the page already put in the cache (on a first visit: the program, the listing, the
+    // icon) is checked there; the rest is downloaded.
+    const keptOrFetched = async (name, check) => {
+      const kept = await cache.match(name);
+      if (kept) {
+        try {
+          await check(await kept.clone().arrayBuffer());
+          return [name, kept];
+        } catch {}
+      }
+      return fetchChecked(name, check);
+    };
     const entries = await Promise.all([
-      ...FILES.map(async (f) => {
-        const kept = await cache.match(f.name);
-        if (kept) {
-          try {
-            const body = await kept.clone().arrayBuffer();
-            await checkHash(f)(body);
-            return [f.name, kept];
-          } catch {}
-        }
-        return fetchChecked(f.name, checkHash(f));
-      }),
-      fetchChecked("build.json", async (body) => {
+      ...FILES.map((f) => keptOrFetched(f.name, checkHash(f))),
+      keptOrFetched("build.json", async (body) => {
         if (JSON.parse(new TextDecoder().decode(body)).version !== VERSION)
           throw new Error(`build.json is not the one of build ${VERSION}`);
       }),
