@@ -31,6 +31,7 @@ public:
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
     bool giveReward = false;
+    bool rewardEarnedThisShow = false;  // the rewarded advert on screen has earned its reward
     bool sdkInitialized = false;
 
     void awake() override;

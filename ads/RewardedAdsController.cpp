@@ -22,9 +22,14 @@ void RewardedAdsController::awake() {
 
 void RewardedAdsController::ShowRewardedAd(Callback callback, const std::string& _placement) {
     RewardActionResult = std::move(callback);
+    RewardMissed = nullptr;
     MaxAdsManager::ad_placement_name_rwd = _placement;
     if (!isMaxRewardedAvailable()) return;
     MaxAdsManager::Insatance->ShowRewardedAd(_placement);
+}
+
+void RewardedAdsController::rewardMissed() {
+    if (std::function<void()> missed = RewardMissed) missed();
 }
 
 bool RewardedAdsController::isMaxRewardedAvailable() const {

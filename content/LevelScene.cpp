@@ -380,6 +380,13 @@ void buildFailure(Ui& ui, LevelManager& m, SceneObject& canvas) {
     m.failReason = &ui.text(&why.object(), "failReason", "", {0.5f, 0.5f}, {0, 0}, {860, 76}, 42);
     panel.setActive(false);
 
+    // Said when a hint's or skip's advert is closed before its end.
+    SceneObject& note = ui.group(&canvas, "rewardNote");
+    Image& strip = ui.image(&note, "strip", "bar", {0.5f, 1}, {0, -480}, {900, 110}, {0.12f, 0.13f, 0.2f, 0.92f});
+    ui.text(&strip.object(), "words", "The reward needs the whole video", {0.5f, 0.5f}, {0, 0}, {860, 90}, 44);
+    note.setActive(false);
+    m.rewardNote = &note;
+
     // The junction of a dead end, ringed for the flash.
     SceneObject& mark = ui.e.create("deadEndMark");
     SpriteRenderer& ring = mark.add<SpriteRenderer>();
@@ -435,7 +442,18 @@ void buildSettings(Ui& ui, LevelManager& m, SceneObject& canvas) {
     if (gear) gear->addListener([pp] { pp->setActive(true); });
 }
 
-void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* opener) {
+// The pack of each level file as the level list numbers them: the tutorial (or, without one,
+// the figure stored level 0 plays), then files 1 .. N.
+std::vector<std::string> packNames(const LevelSceneContent& content) {
+    std::vector<std::string> out;
+    const std::size_t n = content.levels.size();
+    if (n == 0) return out;
+    out.push_back(content.tutorial ? content.tutorial->pack : content.levels.front()->pack);
+    for (std::size_t k = 1; k <= n; ++k) out.push_back(content.levels[k % n]->pack);
+    return out;
+}
+
+void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* opener, std::vector<std::string> packs) {
     Engine& e = ui.e;
     SceneObject& panel = ui.group(&canvas, "levelSelect");
     ui.cover(&panel, "back", {0.12f, 0.13f, 0.2f, 1}, true);
@@ -471,6 +489,7 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
     sel.loading = &loading;
     sel.status = &status;
     sel.click = ui.click;
+    sel.packs = std::move(packs);
     panel.setActive(false);
     if (opener) opener->addListener([pp] { pp->setActive(true); });
 }
@@ -681,16 +700,21 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         buildFailure(ui, m, canvasObj);
         buildCompletion(ui, m, canvasObj);
         buildHowTo(ui, m, canvasObj);
-        buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr);
+        buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr, packNames(content));
         buildSettings(ui, m, canvasObj);
-        buildFades(ui, m, canvasObj);
+        // The fades have a canvas of their own above the tutorial's texts, so everything on
+        // screen fades with the level, adverts excepted.
+        SceneObject& fadeCanvas = engine.create("fadeCanvas");
+        fadeCanvas.add<Canvas>().sortOrder = 2;
+        buildFades(ui, m, fadeCanvas);
         buildSaveNotice(ui, canvasObj);
         // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
         std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
                                                   kTopButtons[3].name, kTopButtons[4].name, kTopButtons[5].name};
         LevelScreenLayoutBehaviour& layout = attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
         keepPanelsInSafeArea(layout, canvasObj,
-                             {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading", "saveNotice"});
+                             {"LevelComplete", "LevelFail", "rewardNote", "settingsPanel", "levelSelect", "howtoPanel",
+                              "levelLoading", "saveNotice"});
         arrangeCard(layout, "howtoPanel", "howtoCard", wideHowTo());
         arrangeCard(layout, "settingsPanel", "card", wideSettings());
         keepTopBandInView(layout, {"LevelComplete", "howtoPanel"});

@@ -110,6 +110,10 @@ public:
     // failure flash.
     Text* failReason = nullptr;
     SceneObject* deadEndMark = nullptr;
+    // A short note over the board, shown when a hint's or skip's advert closes before it paid.
+    SceneObject* rewardNote = nullptr;
+    void showRewardNote();
+    void hideRewardNote();
     // The completion card's three stars, left to right, and their earned and missed pictures.
     std::vector<Image*> stars;
     std::string starEarned = "star";
@@ -191,7 +195,8 @@ private:
     void startFill(float target);
     double pacingThreshold() const;
 
-    void awardStars(int level);
+    void awardStars();
+    void storeStars(int level);
 
     int selectedIndex_ = -1;
     int starsWon_ = 0;

@@ -23,6 +23,39 @@ int LevelSelection::cellCount(int figures, int highest, int lockedAhead) {
     return static_cast<int>(std::clamp<long long>(n, 1, kMaxCells));
 }
 
+const std::string& LevelSelection::packOf(int level) const {
+    static const std::string none;
+    if (packs.empty() || level < 0) return none;
+    // Stored level 0 is the tutorial (file 0); the others run through files 1 .. N and repeat.
+    const long long n = static_cast<long long>(packs.size()) - 1;
+    if (level == 0 || n <= 0) return packs.front();
+    return packs[static_cast<std::size_t>((static_cast<long long>(level) - 1) % n + 1)];
+}
+
+LevelSelection::Layout LevelSelection::layout(int count) const {
+    Layout out;
+    const int cols = std::max(1, columns);
+    const float pitch = cell + gap;
+    float top = 0;
+    int column = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string& pack = packOf(i);
+        if (!pack.empty() && (i == 0 || pack != packOf(i - 1))) {
+            if (column != 0) top += pitch;
+            column = 0;
+            out.headings.push_back({pack, top});
+            top += headingHeight;
+        }
+        out.cells.push_back({column, top});
+        if (++column == cols) {
+            column = 0;
+            top += pitch;
+        }
+    }
+    out.height = top + (column != 0 ? pitch : 0);
+    return out;
+}
+
 void LevelSelection::onEnable() {
     chosen_ = -1;
     dragging_ = false;
@@ -34,6 +67,8 @@ void LevelSelection::build() {
     if (!grid || !manager) return;
     for (SceneObject* c : cells_) e.destroy(*c);
     cells_.clear();
+    for (SceneObject* h : headings_) e.destroy(*h);
+    headings_.clear();
     const int stored = manager->LevelNum();
     const int highest = std::max(stored, e.prefs().getInt(PrefKeys::HighestLevel, PrefKeys::LevelDefault));
     const int figures = static_cast<int>(manager->Levels.size()) + (manager->tutorialLevel ? 1 : 0);
@@ -41,15 +76,27 @@ void LevelSelection::build() {
     const int cols = std::max(1, columns);
     const float pitch = cell + gap;
     const float width = static_cast<float>(cols) * pitch - gap;
+    const Layout at = layout(n);
     Engine::BuildScope scope(e);
+    for (std::size_t h = 0; h < at.headings.size(); ++h) {
+        SceneObject& o = e.create("pack" + std::to_string(h + 1), &grid->object());
+        Text& t = o.add<Text>();
+        t.text = at.headings[h].name;
+        t.fontSize = 60;
+        t.color = headingColor;
+        t.align = Text::Align::Left;
+        t.place({0.5f, 1}, {0, -at.headings[h].top - headingHeight / 2}, {width, headingHeight});
+        headings_.push_back(&o);
+    }
     for (int i = 0; i < n; ++i) {
         const TileState state = tileState(i, stored, highest);
         const bool open = state != TileState::Locked;
         SceneObject& o = e.create("level" + std::to_string(i + 1), &grid->object());
         Image& img = o.add<Image>();
         img.sprite = "button";
-        float x = -width / 2 + cell / 2 + static_cast<float>(i % cols) * pitch;
-        float y = -cell / 2 - static_cast<float>(i / cols) * pitch;
+        const Layout::Cell& place = at.cells[static_cast<std::size_t>(i)];
+        float x = -width / 2 + cell / 2 + static_cast<float>(place.column) * pitch;
+        float y = -cell / 2 - place.top;
         img.place({0.5f, 1}, {x, y}, {cell, cell});
         Button& b = o.add<Button>();
         b.place({0.5f, 1}, {x, y}, {cell, cell});
@@ -62,10 +109,9 @@ void LevelSelection::build() {
         dressLevelTile(e, o, img, state, i, LevelManager::bestStars(e, i), cell, {playable, current, locked});
         cells_.push_back(&o);
     }
-    const float rows = std::ceil(static_cast<float>(n) / static_cast<float>(cols));
-    grid->sizeDelta = {width, rows * pitch};
-    // Open on the row of the current level.
-    setScroll(static_cast<float>(std::clamp(stored, 0, n - 1) / cols) * pitch - pitch);
+    grid->sizeDelta = {width, at.height};
+    // Open on the row of the current level, with its pack's heading in view when it has one.
+    setScroll(at.cells[static_cast<std::size_t>(std::clamp(stored, 0, n - 1))].top - pitch);
 }
 
 void LevelSelection::setScroll(float s) {

@@ -29,7 +29,6 @@ void dressLevelTile(Engine& e, SceneObject& tile, Image& face, TileState state, 
     const float k = cell / 200;
     const bool locked = state == TileState::Locked;
     face.color = state == TileState::Current ? colours.current : (locked ? colours.locked : colours.reached);
-    if (locked) face.color.edit()->a = 0.6f;
 
     Text& number = e.create("number", &tile).add<Text>();
     number.text = std::to_string(static_cast<long long>(level) + 1);

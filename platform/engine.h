@@ -503,6 +503,11 @@ public:
     // timed wait is due (infinity when nothing is scheduled). Updates and visible changes are
     // the backend's to judge: it compares what it would draw.
     double secondsUntilDue() const;
+    // Whether the last frame ran more than its updates: a start, a delayed call or timer, a
+    // routine's step, a button's click or a scene load. What those set (a flag, a request) is
+    // often taken up by an update only in the next frame, so a backend that sleeps until the
+    // next due time runs that frame first.
+    bool ranCallbacks() const { return ranCallbacks_; }
     // Changes whenever the scene changes shape: an object or behaviour made or destroyed, an
     // object activated or deactivated, a behaviour enabled or disabled, a root kept across loads.
     // What is kept per shape (the shell's draw list, its cameras, the mixer's sources) is
@@ -634,6 +639,7 @@ private:
     PointerMemo pointerMemo_;
     std::uint64_t watchedMoves_ = 0;
     std::uint64_t sceneVersion_ = 1;
+    bool ranCallbacks_ = false;
     std::string activeScene_;
     int activeIndex_ = -1;
     Prefs* prefs_ = nullptr;

@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     qs::EarlyLog early;
     auto gameLog = early.writer();
     qs::FilePrefs prefs(qs::prefsPathIn(dataDir), gameLog);
-    qs::DesktopDevice device(gameLog);
+    qs::DesktopDevice device(gameLog, QS_PAGES_DIR);
     qs::SdlHaptics haptics(gameLog);
 
     std::unique_ptr<qs::Engine> demoEngine;
@@ -374,7 +374,12 @@ int main(int argc, char** argv) {
         // run never waits.
         SDL_Event e;
         if (opt.frames < 0 && wait > 0) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) handle(e);
+            // Nothing due (an infinite wait) or not for a day: only an event wakes the loop.
+            if (!(wait < 86400)) {
+                if (SDL_WaitEvent(&e)) handle(e);
+            } else if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
+                handle(e);
+            }
         }
         while (SDL_PollEvent(&e)) handle(e);
         if (!running) break;

@@ -36,7 +36,7 @@ if(PAGE)
 endif()
 # What the game needs to start and play offline; the large icons only matter when a browser
 # installs the app, which it does online, so they count towards the version but are not kept.
-set(offline index.html manifest.json quillstroke.js quillstroke.wasm quillstroke.data icon-192.png)
+set(offline index.html manifest.json quillstroke.js quillstroke.wasm quillstroke.data icon-192.png privacy.html)
 set(online icon-512.png icon-maskable-512.png)
 set(entries "")
 set(all "")

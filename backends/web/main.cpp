@@ -94,6 +94,7 @@ struct WebApp {
     // otherwise a timer brings the next frame, and any input asks for one at once.
     bool framePending = false;
     long timer = 0;
+    double timerAt = 0;  // when the timer fires, ms on the page's clock
     double dpr = 1;
     Vec2 cssSize{1, 1};
     Recent interval, gameCpu, drawCpu;
@@ -157,7 +158,7 @@ EM_BOOL onFrame(double time, void*) {
     return EM_FALSE;  // the next one is asked for by schedule()
 }
 
-// A frame the engine's timers or the idle pace asked for runs here, not in an animation frame:
+// A frame the engine's timers asked for runs here, not in an animation frame:
 // it usually draws nothing, and when it does, the browser shows it at its next refresh.
 void onTimer(void*) {
     app->timer = 0;
@@ -171,7 +172,13 @@ void WebApp::schedule(double waitSeconds) {
         timer = 0;
         framePending = true;
         emscripten_request_animation_frame(onFrame, nullptr);
-    } else if (!timer) {
+    } else if (waitSeconds < 86400) {
+        // A timer for the next due work; one set earlier for later work gives way. Nothing due
+        // (an infinite wait) or not for a day: only an event asks for a frame.
+        const double at = emscripten_get_now() + waitSeconds * 1000;
+        if (timer && at >= timerAt) return;
+        if (timer) emscripten_clear_timeout(timer);
+        timerAt = at;
         timer = emscripten_set_timeout(onTimer, waitSeconds * 1000, nullptr);
     }
 }

@@ -7,7 +7,9 @@
 #include "content/FigureCheck.h"
 #include "content/LevelFile.h"
 #include "tools/author/Check.h"
+#include "tools/author/Figures.h"
 #include "tools/author/Rating.h"
+#include "tools/author/SamePuzzle.h"
 
 namespace qs {
 namespace {
@@ -19,9 +21,6 @@ LevelFolder shipped() {
     for (const LevelError& e : folder.errors) ADD_FAILURE() << e.message();
     return folder;
 }
-
-// One-based level numbers 9, 19, 29 ... are the hard ones: files level08, level18, ...
-bool hard(std::size_t file) { return file % 10 == 8; }
 
 TEST(ShippedLevels, EveryLevelPassesTheAuthoringCheckWithTheSolver) {
     LevelFolder folder = shipped();
@@ -69,28 +68,65 @@ TEST(ShippedLevels, TheFirstIsTheTutorialAndTheRestAreNamedFiguresOfEveryKind) {
     EXPECT_TRUE(four);
 }
 
-TEST(ShippedLevels, RatingsRiseGentlyAndPeakOnTheHardLevels) {
+// Files level09, level19, ... are the boss levels (one-based 10, 20, ...) and files level08,
+// level18, ... the marked hard levels (9, 19, ...).
+TEST(ShippedLevels, EachBossIsTheHardestOfItsTenTheHardLevelNextAndTheSetDipsAfterIt) {
     LevelFolder folder = shipped();
     std::vector<double> rating;
     for (const LevelData& level : folder.levels) rating.push_back(author::rateFigure(level).score);
-    for (std::size_t i = 1; i < rating.size(); ++i) {
-        // Just after a hard level the set may ease off as far as it likes.
-        if (hard(i - 1)) continue;
-        EXPECT_GE(author::ratingBand(rating[i]), author::ratingBand(rating[i - 1]) - 1)
-            << folder.levels[i].file << " (" << rating[i] << ") falls more than a band below " << folder.levels[i - 1].file
-            << " (" << rating[i - 1] << ")";
-    }
-    double previousPeak = 0;
-    for (std::size_t block = 0; block * 10 + 8 < rating.size(); ++block) {
-        const std::size_t peak = block * 10 + 8;
-        for (std::size_t i = block * 10; i < std::min(rating.size(), block * 10 + 10); ++i) {
-            if (i == peak) continue;
-            EXPECT_GT(rating[peak], rating[i]) << folder.levels[peak].file << " is not the hardest of its ten";
+    ASSERT_GE(rating.size(), 100u);
+    for (std::size_t first = 0; first + 10 <= rating.size(); first += 10) {
+        const std::size_t hard = first + 8, boss = first + 9;
+        for (std::size_t i = first; i < first + 10; ++i) {
+            const std::string& file = folder.levels[i].file;
+            if (i != boss) {
+                EXPECT_GT(rating[boss], rating[i]) << folder.levels[boss].file << " is not harder than " << file;
+            }
+            if (i != boss && i != hard) {
+                EXPECT_GT(rating[hard], rating[i]) << folder.levels[hard].file << " is not harder than " << file;
+            }
+            // After a boss the next ten start from their easiest (the first ten from the tutorial).
+            if (first > 0 && i != first) {
+                EXPECT_LT(rating[first], rating[i]) << folder.levels[first].file << " is not easier than " << file;
+            }
         }
-        // The hard levels themselves rise through the set.
-        EXPECT_GE(rating[peak], previousPeak) << folder.levels[peak].file;
-        previousPeak = rating[peak];
     }
+}
+
+TEST(ShippedLevels, NoTwoLevelsAreTheSamePuzzleAndEachTenIsOneNamedPack) {
+    LevelFolder folder = shipped();
+    for (auto [a, b] : author::repeatedPuzzles(folder.levels))
+        ADD_FAILURE() << folder.levels[b].file << " is the same puzzle as " << folder.levels[a].file;
+    std::set<std::string> packs;
+    for (std::size_t first = 0; first < folder.levels.size(); first += 10) {
+        const std::string& pack = folder.levels[first].pack;
+        EXPECT_FALSE(pack.empty()) << folder.levels[first].file;
+        EXPECT_TRUE(packs.insert(pack).second) << pack << " names two packs";
+        for (std::size_t i = first; i < std::min(first + 10, folder.levels.size()); ++i)
+            EXPECT_EQ(folder.levels[i].pack, pack) << folder.levels[i].file;
+    }
+}
+
+// The set can be made again: each drawn picture, and the first generated figure of each family,
+// comes out of its record of how it was made exactly as shipped.
+TEST(ShippedLevels, PicturesAndGeneratedFiguresAreMadeAgainByteForByte) {
+    LevelFolder folder = shipped();
+    std::set<std::string> families;
+    int made = 0;
+    for (const LevelData& level : folder.levels) {
+        if (level.made.empty()) continue;
+        if (level.made.picture.empty() && !families.insert(level.made.family).second) continue;
+        SCOPED_TRACE(level.file);
+        std::string why;
+        std::optional<LevelData> again = level.made.picture.empty()
+                                             ? author::generateFigure(level.made.family, level.made.seed, level.made.target, &why)
+                                             : author::drawPicture(level.made.picture, &why);
+        ASSERT_TRUE(again.has_value()) << why;
+        again->pack = level.pack;
+        EXPECT_EQ(writeLevel(*again), test::readText(kLevels + "/" + level.file));
+        ++made;
+    }
+    EXPECT_GE(made, 40);
 }
 
 }  // namespace

@@ -180,8 +180,10 @@ describe("phone", () => {
       await controlled(page);
       const first = await page.evaluate(() => window.quillstroke.build);
 
-      // The same game files, stamped with a worker whose code changed.
+      // The same game files stamped again keep the version; stamped with a worker whose code
+      // changed, they are a new one.
       cpSync(copy.dir, next, { recursive: true });
+      assert.equal(stamp(next), first, "stamping the same files and worker again keeps the version");
       const worker = join(next, "sw.js.template");
       const answer = 'self.addEventListener("message", (e) => { if (e.data === "which") e.source.postMessage("changed"); });';
       writeFileSync(worker, `${readFileSync(join(webSource, "sw.js"), "utf8")}\n${answer}\n`);

@@ -124,6 +124,35 @@ TEST_F(Flow, LevelGridOffersReachedLevelsMarksTheCurrentAndLocksTheRest) {
     EXPECT_EQ(loads, before + 1);
 }
 
+TEST_F(Small, LevelGridStartsEachPackOnANewRowUnderItsName) {
+    LevelSelection& sel = engine.create("grid").add<LevelSelection>();
+    sel.columns = 4;
+    sel.cell = 200;
+    sel.gap = 36;
+    sel.headingHeight = 100;
+    // The tutorial and four files; past the last file the names repeat from file 1.
+    sel.packs = {"Home", "Home", "Home", "Sea", "Sea"};
+    const LevelSelection::Layout at = sel.layout(7);
+    ASSERT_EQ(at.headings.size(), 3u);
+    EXPECT_EQ(at.headings[0].name, "Home");
+    EXPECT_EQ(at.headings[0].top, 0);
+    EXPECT_EQ(at.headings[1].name, "Sea");
+    EXPECT_EQ(at.headings[1].top, 100 + 236);  // a part-filled row is closed first
+    EXPECT_EQ(at.headings[2].name, "Home");
+    const float rows[] = {100, 100, 100, 436, 436, 772, 772};
+    const int columns[] = {0, 1, 2, 0, 1, 0, 1};
+    ASSERT_EQ(at.cells.size(), 7u);
+    for (std::size_t i = 0; i < at.cells.size(); ++i) {
+        EXPECT_EQ(at.cells[i].top, rows[i]) << i;
+        EXPECT_EQ(at.cells[i].column, columns[i]) << i;
+    }
+    EXPECT_EQ(at.height, 772 + 236);
+    // Without names the grid is plain rows.
+    sel.packs.clear();
+    EXPECT_TRUE(sel.layout(5).headings.empty());
+    EXPECT_EQ(sel.layout(5).cells[4].top, 236);
+}
+
 TEST_F(Flow, LevelChosenRightAfterAWinIsNotOverwrittenByTheWinsStore) {
     load(3);
     m().levelcomplete();

@@ -69,10 +69,12 @@ PathSet polygonsAndStars(Random& r, float s) {
         ps.circle({0, 0}, 1);
         return ps;
     }
-    // A polygon with every corner joined to the centre.
-    PathSet ps(count(k) + "-sided fan");
+    // A polygon with its corners (or every other one) joined to the centre: a wheel.
+    const int step = s < 0.5f ? 2 : 1;
+    const int spokes = (k + step - 1) / step;
+    PathSet ps(count(k) + "-sided wheel of " + count(spokes) + " spokes");
     ps.line(outer, true);
-    for (int i = 0; i < k; i += (s < 0.5f ? 2 : 1)) ps.line({{0, 0}, outer[static_cast<std::size_t>(i)]});
+    for (int i = 0; i < k; i += step) ps.line({{0, 0}, outer[static_cast<std::size_t>(i)]});
     return ps;
 }
 
@@ -231,7 +233,9 @@ PathSet waves(Random& r, float s) {
 PathSet letters(Random& r, float s) {
     static const char* const kNames[] = {"A", "B", "E", "H", "M", "N", "R", "W", "Z", "Plus", "Hash", "Arrow"};
     int which = r.range(0, 11);
-    PathSet ps(which < 9 ? std::string("Letter ") + kNames[which] : kNames[which]);
+    const bool ring = s > 0.55f;
+    PathSet ps((which < 9 ? std::string("Letter ") + kNames[which] : std::string(kNames[which])) +
+               (ring ? " in a frame and a ring" : " in a frame"));
     switch (which) {
         case 0: ps.line({{-0.6f, -1}, {0, 1}, {0.6f, -1}}).line({{-0.3f, 0}, {0.3f, 0}}); break;
         case 1:
@@ -259,7 +263,7 @@ PathSet letters(Random& r, float s) {
     // The frame meets the letter's top and bottom, so the two are one figure; harder ones add
     // a ring through the frame's corners.
     ps.line({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
-    if (s > 0.55f) ps.circle({0, 0}, 1.3f);
+    if (ring) ps.circle({0, 0}, 1.3f);
     return ps;
 }
 

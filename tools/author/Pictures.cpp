@@ -30,9 +30,9 @@ const std::map<std::string, Picture>& pictures() {
              p.line({{0, 0.45f}, {0, -1}});
          }}},
         {"key", {"Key", [](PathSet& p) {
-             p.circle({-0.7f, 0}, 0.4f);
+             p.circle({-0.7f, 0}, 0.45f);
              // The shaft leaves the bow at its right and ends in a row of teeth that comes back.
-             p.line({{-0.3f, 0}, {1, 0}, {1, -0.35f}, {0.8f, -0.35f}, {0.8f, -0.15f}, {0.6f, -0.15f}, {0.6f, -0.3f}, {0.4f, -0.3f}, {0.4f, 0}});
+             p.line({{-0.7f, 0}, {1, 0}, {1, -0.45f}, {0.65f, -0.45f}, {0.65f, 0}});
          }}},
         {"cup", {"Cup", [](PathSet& p) {
              p.line({{-0.6f, 0.6f}, {0.6f, 0.6f}});
@@ -52,12 +52,13 @@ const std::map<std::string, Picture>& pictures() {
              p.line({{0, 1}, {0.8f, 0.25f}, {0, -0.6f}, {-0.8f, 0.25f}}, true);
              p.line({{0, 1}, {0, -0.6f}});
              p.curve({{0, -0.6f}, {0.3f, -1.3f}, {-0.1f, -1.75f}, {0.25f, -2.2f}});
-             p.circle({0.08f, -1.55f}, 0.2f);
+             p.circle({0.25f, -2.5f}, 0.3f);  // a bow at the tail's end
          }}},
         {"tree", {"Fir tree", [](PathSet& p) {
              p.line({{0, 1}, {-0.5f, 0.4f}, {-0.25f, 0.4f}, {-0.7f, -0.2f}, {-0.4f, -0.2f}, {-0.9f, -0.8f}, {0.9f, -0.8f},
                      {0.4f, -0.2f}, {0.7f, -0.2f}, {0.25f, 0.4f}, {0.5f, 0.4f}}, true);
              p.line({{-0.15f, -0.8f}, {-0.15f, -1.2f}, {0.15f, -1.2f}, {0.15f, -0.8f}});
+             p.circle({0, 1}, 0.3f);  // the star on top
          }}},
         {"rocket", {"Rocket", [](PathSet& p) {
              p.curve({{-0.35f, -0.1f}, {-0.36f, 0.2f}, {-0.28f, 0.7f}, {0, 1.2f}, {0.28f, 0.7f}, {0.36f, 0.2f}, {0.35f, -0.1f}});
@@ -69,14 +70,8 @@ const std::map<std::string, Picture>& pictures() {
              p.curve({{-0.8f, -0.5f}, {-0.55f, 0}, {-0.45f, 0.6f}, {0, 0.95f}, {0.45f, 0.6f}, {0.55f, 0}, {0.8f, -0.5f}});
              p.line({{-0.8f, -0.5f}, {0.8f, -0.5f}});
              p.line({{-0.55f, 0}, {0.55f, 0}});
-             p.circle({0, -0.58f}, 0.16f);
-             p.circle({0, 1.05f}, 0.16f);
-         }}},
-        {"mushroom", {"Mushroom", [](PathSet& p) {
-             p.curve({{-1, 0}, {-0.85f, 0.55f}, {0, 0.9f}, {0.85f, 0.55f}, {1, 0}});
-             p.line({{-1, 0}, {1, 0}});
-             p.curve({{-0.3f, 0}, {-0.35f, -0.45f}, {-0.3f, -0.85f}, {0, -0.9f}, {0.3f, -0.85f}, {0.35f, -0.45f}, {0.3f, 0}});
-             p.circle({0, 0.9f}, 0.14f);
+             p.circle({0, -0.5f}, 0.28f);
+             p.circle({0, 0.95f}, 0.28f);
          }}},
         {"tent", {"Tent", [](PathSet& p) {
              p.line({{-1.3f, -0.8f}, {0, 0.6f}, {1.3f, -0.8f}}, true);
@@ -87,7 +82,7 @@ const std::map<std::string, Picture>& pictures() {
              p.curve({{0, 0.5f}, {-0.45f, 0.7f}, {-0.85f, 0.3f}, {-0.75f, -0.45f}, {-0.35f, -0.9f}, {0, -0.8f}});
              p.curve({{0, -0.8f}, {0.35f, -0.9f}, {0.75f, -0.45f}, {0.85f, 0.3f}, {0.45f, 0.7f}, {0, 0.5f}});
              p.line({{0, 0.5f}, {0.05f, 0.85f}, {-0.1f, 1.12f}});
-             p.curve({{0.05f, 0.85f}, {0.35f, 1.15f}, {0.7f, 1.15f}, {0.45f, 0.98f}, {0.05f, 0.85f}});
+             p.curve({{0.05f, 0.85f}, {0.3f, 1.3f}, {0.85f, 1.3f}, {0.6f, 0.95f}, {0.05f, 0.85f}});
          }}},
         {"leaf", {"Leaf", [](PathSet& p) {
              p.curve({{0, 1}, {-0.45f, 0.45f}, {-0.5f, -0.2f}, {0, -0.8f}});
@@ -97,7 +92,7 @@ const std::map<std::string, Picture>& pictures() {
         {"cloud", {"Storm cloud", [](PathSet& p) {
              p.curve({{-1, -0.3f}, {-1.05f, 0.15f}, {-0.7f, 0.4f}, {-0.45f, 0.75f}, {0, 0.8f}, {0.35f, 0.55f}, {0.7f, 0.65f},
                       {1.0f, 0.25f}, {0.9f, -0.3f}, {0, -0.35f}}, true);
-             p.line({{0.05f, 0.1f}, {-0.2f, -0.65f}, {0.1f, -0.6f}, {-0.1f, -1.2f}});
+             p.line({{0.15f, 1.1f}, {-0.2f, -0.65f}, {0.1f, -0.6f}, {-0.1f, -1.2f}});
          }}},
         {"infinity", {"Infinity", [](PathSet& p) {
              p.curve({{0, 0}, {0.55f, 0.5f}, {1.1f, 0.3f}, {1.1f, -0.3f}, {0.55f, -0.5f}, {0, 0}, {-0.55f, 0.5f}, {-1.1f, 0.3f},
@@ -114,26 +109,22 @@ const std::map<std::string, Picture>& pictures() {
         {"glass", {"Glass of water", [](PathSet& p) {
              p.line({{-0.6f, 1}, {0.6f, 1}, {0.4f, -1}, {-0.4f, -1}}, true);
              p.line({{-0.54f, 0.4f}, {0.54f, 0.4f}});
-         }}},
-        {"flag", {"Flag", [](PathSet& p) {
-             p.line({{0, -1.2f}, {0, 0.35f}, {0, 1}});
-             p.line({{0, 1}, {1.1f, 1}, {1.1f, 0.35f}, {0, 0.35f}});
+             p.line({{-0.85f, 0.15f}, {-0.25f, 0.15f}, {-0.25f, 0.65f}, {-0.85f, 0.65f}}, true);  // an ice cube over the side
          }}},
         {"arrow", {"Arrow", [](PathSet& p) {
-             p.line({{-1.2f, 0}, {0.5f, 0}});
+             p.line({{-1.4f, 0}, {0.5f, 0}});
+             p.line({{-1.0f, 0.35f}, {-0.7f, 0.35f}, {-0.9f, -0.35f}, {-1.2f, -0.35f}}, true);  // the feathers
              p.line({{0.5f, 0.4f}, {1.1f, 0}, {0.5f, -0.4f}}, true);
          }}},
         {"padlock", {"Padlock", [](PathSet& p) {
              p.line({{-0.7f, -1}, {0.7f, -1}, {0.7f, 0.2f}, {-0.7f, 0.2f}}, true);
-             p.curve({{-0.45f, 0.2f}, {-0.45f, 0.75f}, {0, 1.05f}, {0.45f, 0.75f}, {0.45f, 0.2f}});
+             p.curve({{-0.45f, -0.25f}, {-0.45f, 0.75f}, {0, 1.05f}});
+             p.curve({{0, 1.05f}, {0.45f, 0.75f}, {0.45f, -0.25f}});  // the shackle, in two
          }}},
         {"television", {"Television", [](PathSet& p) {
              p.line({{-1, -0.7f}, {1, -0.7f}, {1, 0.6f}, {-1, 0.6f}}, true);
              p.line({{-0.5f, 1.2f}, {0, 0.6f}, {0.5f, 1.2f}});
-         }}},
-        {"bucket", {"Bucket", [](PathSet& p) {
-             p.line({{-0.8f, 0.5f}, {0.8f, 0.5f}, {0.55f, -1}, {-0.55f, -1}}, true);
-             p.curve({{-0.8f, 0.5f}, {-0.6f, 1.0f}, {0, 1.25f}, {0.6f, 1.0f}, {0.8f, 0.5f}});
+             p.line({{-0.6f, -0.45f}, {0.6f, -0.45f}, {0.8f, -1.05f}, {-0.8f, -1.05f}}, true);  // the stand
          }}},
         {"lamp", {"Lamp", [](PathSet& p) {
              p.line({{-0.45f, 1}, {0.45f, 1}, {0.8f, 0.3f}, {-0.8f, 0.3f}}, true);
@@ -152,22 +143,14 @@ const std::map<std::string, Picture>& pictures() {
          }}},
         {"icecream", {"Ice cream", [](PathSet& p) {
              p.line({{-0.5f, 0}, {0, -1.2f}, {0.5f, 0}}, true);
-             p.curve({{-0.5f, 0}, {-0.6f, 0.45f}, {-0.2f, 0.8f}, {0.2f, 0.8f}, {0.6f, 0.45f}, {0.5f, 0}});
-             p.circle({0, 0.85f}, 0.14f);
+             p.curve({{-0.5f, 0}, {-0.6f, 0.45f}, {-0.2f, 0.78f}, {0, 0.8f}});
+             p.curve({{0, 0.8f}, {0.2f, 0.78f}, {0.6f, 0.45f}, {0.5f, 0}});  // the scoop, in two halves
+             p.circle({0, 0.8f}, 0.25f);
          }}},
         {"sun", {"Sun", [](PathSet& p) {
-             p.circle({0, 0}, 0.55f);
-             std::vector<Vec2> rays;
-             // Twelve points: sixteen put the rays' crossings too close for a finger.
-             for (int i = 0; i < 12; ++i) rays.push_back(polar(i % 2 ? 0.4f : 1, 90 + 30.0f * i));
-             p.line(rays, true);
-         }}},
-        {"butterfly", {"Butterfly", [](PathSet& p) {
-             p.line({{0, 0.55f}, {0, 0.15f}, {0, -0.25f}, {0, -0.8f}});
-             p.curve({{0, 0.15f}, {-0.55f, 0.45f}, {-1, 0.85f}, {-0.95f, 0.2f}, {0, 0.15f}});
-             p.curve({{0, 0.15f}, {0.55f, 0.45f}, {1, 0.85f}, {0.95f, 0.2f}, {0, 0.15f}});
-             p.curve({{0, -0.25f}, {-0.8f, -0.3f}, {-0.7f, -0.85f}, {-0.45f, -0.55f}, {0, -0.25f}});
-             p.curve({{0, -0.25f}, {0.8f, -0.3f}, {0.7f, -0.85f}, {0.45f, -0.55f}, {0, -0.25f}});
+             p.circle({0, 0}, 0.7f);
+             std::vector<Vec2> c = polygon(5, 1.1f);
+             p.line({c[0], c[2], c[4], c[1], c[3]}, true);
          }}},
         {"balloon", {"Hot-air balloon", [](PathSet& p) {
              p.curve({{-0.35f, -0.5f}, {-0.75f, 0.1f}, {-0.8f, 0.7f}, {0, 1.2f}, {0.8f, 0.7f}, {0.75f, 0.1f}, {0.35f, -0.5f}});
@@ -184,19 +167,102 @@ const std::map<std::string, Picture>& pictures() {
          }}},
         {"bottle", {"Bottle", [](PathSet& p) {
              p.line({{-0.15f, 1}, {0.15f, 1}, {0.15f, 0.6f}, {0.45f, 0.25f}, {0.45f, -1}, {-0.45f, -1}, {-0.45f, 0.25f}, {-0.15f, 0.6f}}, true);
-             p.line({{-0.45f, -0.1f}, {0.45f, -0.1f}});
+             p.line({{-0.45f, -0.1f}, {0, -0.1f}});
+             p.line({{0, -0.1f}, {0.45f, -0.1f}});  // the label, in two
+             p.line({{-0.3f, 0.8f}, {0.3f, 0.8f}, {0.3f, 1.25f}, {-0.3f, 1.25f}}, true);  // the cork
          }}},
         {"snowman", {"Snowman", [](PathSet& p) {
-             p.circle({0, -0.55f}, 0.55f);
-             p.circle({0, 0.3f}, 0.4f);
-             p.circle({0, 0.9f}, 0.27f);
-             p.line({{-1.0f, 0.75f}, {0.0f, 0.3f}, {1.0f, 0.75f}});
+             p.circle({0, -0.6f}, 0.6f);
+             p.circle({0, 0.25f}, 0.5f);
+             p.circle({0, 0.85f}, 0.32f);
          }}},
         {"gift", {"Gift", [](PathSet& p) {
              p.line({{-0.8f, -0.9f}, {0.8f, -0.9f}, {0.8f, 0.4f}, {-0.8f, 0.4f}}, true);
              p.line({{0, -0.9f}, {0, 0.75f}});
              p.curve({{0, 0.75f}, {-0.4f, 1.05f}, {-0.6f, 0.8f}, {-0.35f, 0.6f}, {0, 0.75f}});
              p.curve({{0, 0.75f}, {0.4f, 1.05f}, {0.6f, 0.8f}, {0.35f, 0.6f}, {0, 0.75f}});
+         }}},
+
+        // ---- animals
+        {"cat", {"Cat", [](PathSet& p) {
+             p.circle({0, 0}, 1);
+             // Both ears in one line that touches the head at its top.
+             p.line({polar(1, 130), {-0.5f, 1.6f}, {0, 1}, {0.5f, 1.6f}, polar(1, 50)});
+         }}},
+        {"mouse", {"Mouse", [](PathSet& p) {
+             p.circle({0, -0.2f}, 0.8f);
+             p.circle({-0.65f, 0.5f}, 0.5f);
+             p.circle({0.65f, 0.5f}, 0.5f);
+             p.curve({polar(0.8f, 300, {0, -0.2f}), {0.9f, -1.3f}, {1.4f, -1.1f}, {1.6f, -1.4f}});  // the tail
+         }}},
+        {"whale", {"Whale", [](PathSet& p) {
+             p.curve({{-1.2f, -0.1f}, {-0.9f, 0.55f}, {0, 0.75f}, {0.9f, 0.35f}, {1.2f, 0.0f}, {0.8f, -0.5f}, {-0.5f, -0.6f}}, true);
+             p.line({{0.7f, 0}, {1.8f, 0.7f}, {1.8f, -0.7f}}, true);
+             p.curve({{-0.2f, 0.74f}, {-0.25f, 1.3f}, {-0.7f, 1.55f}});
+         }}},
+        // ---- sea
+        {"sailboat", {"Sailing boat", [](PathSet& p) {
+             p.line({{-1.2f, 0}, {1.2f, 0}, {0.8f, -0.55f}, {-0.8f, -0.55f}}, true);
+             p.line({{0, 0}, {0, 1.7f}});
+             p.line({{0, 1.7f}, {1.3f, 0.4f}, {0, 0.4f}});
+         }}},
+        {"lighthouse", {"Lighthouse", [](PathSet& p) {
+             p.line({{-0.55f, -1.5f}, {0.55f, -1.5f}, {0.3f, 0.75f}, {-0.3f, 0.75f}}, true);
+             p.line({{-0.6f, 0.45f}, {0.6f, 0.45f}, {0.6f, 1.05f}, {-0.6f, 1.05f}}, true);
+             p.line({{-0.6f, 1.05f}, {0, 1.55f}, {0.6f, 1.05f}});
+             p.line({{-0.2f, -1.8f}, {0.2f, -1.8f}, {0.2f, -1.1f}, {-0.2f, -1.1f}}, true);  // the door
+         }}},
+        // ---- space
+        {"ufo", {"Flying saucer", [](PathSet& p) {
+             p.curve({{-1.4f, 0}, {-0.8f, 0.4f}, {0.8f, 0.4f}, {1.4f, 0}, {0.8f, -0.4f}, {-0.8f, -0.4f}}, true);
+             p.curve({{-0.65f, 0.1f}, {-0.5f, 0.8f}, {0, 1.0f}, {0.5f, 0.8f}, {0.65f, 0.1f}});
+             p.line({{-0.65f, 0.1f}, {0.65f, 0.1f}});
+         }}},
+        {"satellite", {"Satellite", [](PathSet& p) {
+             p.line({{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}}, true);
+             p.line({{-1.6f, -0.45f}, {-0.75f, -0.45f}, {-0.75f, 0.45f}, {-1.6f, 0.45f}}, true);
+             p.line({{1.6f, -0.45f}, {0.75f, -0.45f}, {0.75f, 0.45f}, {1.6f, 0.45f}}, true);
+             p.line({{-0.75f, 0}, {0.75f, 0}});
+         }}},
+        // ---- food
+        {"cake", {"Birthday cake", [](PathSet& p) {
+             p.line({{-1, -1}, {1, -1}, {1, 0.2f}, {-1, 0.2f}}, true);
+             p.line({{-1, -0.4f}, {1, -0.4f}});
+             p.line({{-0.18f, -0.1f}, {-0.18f, 0.85f}, {0.18f, 0.85f}, {0.18f, -0.1f}}, true);
+             p.curve({{0, 0.85f}, {-0.3f, 1.2f}, {0, 1.6f}, {0.3f, 1.2f}}, true);
+         }}},
+        {"lollipop", {"Lollipop", [](PathSet& p) {
+             p.circle({0, 0.6f}, 0.75f);
+             p.line({{0, -0.15f}, {0, -1.6f}});
+         }}},
+        // ---- things
+        {"clock", {"Clock", [](PathSet& p) {
+             p.circle({0, 0}, 1);
+             // Two hands meeting at the centre.
+             p.line({polar(1, 90), {0, 0}});
+             p.line({{0, 0}, polar(1, 0)});
+         }}},
+        // ---- letters and numbers
+        {"eight", {"Number 8", [](PathSet& p) {
+             p.circle({0, 0.55f}, 0.6f);
+             p.circle({0, -0.55f}, 0.7f);
+         }}},
+        {"four", {"Number 4", [](PathSet& p) {
+             p.line({{0.35f, -1.2f}, {0.35f, 1.2f}, {-0.8f, -0.3f}, {0.9f, -0.3f}});
+         }}},
+        {"letterb", {"Letter B", [](PathSet& p) {
+             p.line({{-0.5f, -1}, {-0.5f, 1}});
+             p.curve({{-0.5f, 1}, {0.35f, 0.95f}, {0.45f, 0.45f}, {-0.5f, 0}});
+             p.curve({{-0.5f, 0}, {0.6f, -0.45f}, {0.45f, -0.95f}, {-0.5f, -1}});
+         }}},
+        {"letterp", {"Letter P", [](PathSet& p) {
+             p.line({{-0.5f, -1.2f}, {-0.5f, 1}});
+             p.curve({{-0.5f, 1}, {0.5f, 0.95f}, {0.55f, 0.1f}, {-0.5f, 0}});
+         }}},
+        {"letterr", {"Letter R", [](PathSet& p) {
+             p.line({{-0.5f, -1.2f}, {-0.5f, 1}});
+             p.curve({{-0.5f, 1}, {0.5f, 0.95f}, {0.55f, 0.1f}, {-0.5f, 0}});
+             p.line({{-0.5f, 0}, {0.6f, -1.2f}});
          }}},
     };
     return m;

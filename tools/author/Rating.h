@@ -20,11 +20,6 @@ struct Rating {
     double score = 0;         // the rating: 0 for the simplest figure, about 11 at 40 tubes
 };
 
-// Ratings fall into bands this wide (0 to 1.5 trivial, then easy, fair, hard ...): the set's
-// curve may fall by at most one band from a level to the next, except just after a hard level.
-inline constexpr double kRatingBand = 1.5;
-inline int ratingBand(double score) { return static_cast<int>(score / kRatingBand); }
-
 Rating rateFigure(const LevelData& level, const Solved& solved);
 Rating rateFigure(const LevelData& level);
 
