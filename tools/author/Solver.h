@@ -27,7 +27,7 @@ struct SolverLimits {
     std::size_t keep = 64;               // solutions listed in full, in search order
     std::size_t stateBudget = 500'000;  // distinct live search states counted before giving up
     // The command line's limits: enough states to count every shipped figure exactly (the largest
-    // needs a few million, well under a gigabyte), where tests and generators keep the default.
+    // webs need up to about 1.6 GB), where tests and generators keep the default.
     static SolverLimits thorough() { return {64, 40'000'000}; }
 };
 
