@@ -26,9 +26,9 @@ namespace qs::author {
 struct SolverLimits {
     std::size_t keep = 64;               // solutions listed in full, in search order
     std::size_t stateBudget = 500'000;  // distinct live search states counted before giving up
-    // The command line's limits: enough states to count every shipped figure exactly (the largest
-    // webs need up to about 1.6 GB), where tests and generators keep the default.
-    static SolverLimits thorough() { return {64, 40'000'000}; }
+    // The command line's limits: enough states (about 2 GB) to count the shipped figures exactly,
+    // where tests and generators keep the default.
+    static SolverLimits thorough() { return {64, 20'000'000}; }
 };
 
 // One way to begin: touch `first.tube` near its end 0 (forward) or its end 1 (backward).
