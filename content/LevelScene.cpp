@@ -119,6 +119,7 @@ private:
 
 const Color kIconTint{0.22f, 0.24f, 0.36f, 1};  // icons are white pictures, tinted here
 const Color kPanelText{0.16f, 0.17f, 0.27f, 1};
+constexpr float kGapUnderTop = 10;  // between the top buttons and the row under them
 
 struct Ui {
     Engine& e;
@@ -283,18 +284,20 @@ void buildMainMenu(Ui& ui, LevelManager& m, SceneObject& canvas) {
     });
     top[3]->get<Button>()->addListener(&top[3]->add<uimana>(), &uimana::restart);
 
-    // The label row: how-to-play, the level's marks, the label.
-    Button& how = ui.button(&menu, "tutorialBtn", {0, 1}, {75, -250}, {100, 100}, "", "?");
+    // The label row: how-to-play, the level's marks, the label. The how-to-play button has the
+    // top buttons' size and stands in the first one's column, a third of a gap under it.
+    Button& how = ui.button(&menu, "tutorialBtn", {0, 1}, {90, -100 - kTopButton - kGapUnderTop}, {kTopButton, kTopButton},
+                            "", "?");
     m.tutorialBtn = &how;
     Text& label = ui.text(&menu, "LevelNo", "Level", {0.5f, 1}, {0, -250}, {520, 90}, 64);
     m.LevelNo = &label;
     m.themedTexts.push_back(&label);
     SceneObject& marks = ui.group(&menu, "hardlevelpanel");
     m.hardlevelpanel = &marks;
-    Text& easy = ui.text(&marks, "easy", "Easy", {0, 1}, {245, -250}, {190, 70}, 40);
+    Text& easy = ui.text(&marks, "easy", "Easy", {0, 1}, {265, -250}, {190, 70}, 40);
     m.easy = &easy.object();
     m.themedTexts.push_back(&easy);
-    Image& hard = ui.image(&marks, "hardlevelimage", "ribbon", {0, 1}, {245, -250}, {210, 80}, {0.92f, 0.3f, 0.3f, 1});
+    Image& hard = ui.image(&marks, "hardlevelimage", "ribbon", {0, 1}, {275, -250}, {210, 80}, {0.92f, 0.3f, 0.3f, 1});
     ui.text(&hard.object(), "caption", "HARD", {0.5f, 0.5f}, {0, 0}, {200, 70}, 40);
     Animator& pulse = hard.object().add<Animator>();
     pulse.animation = "pulse";
@@ -309,9 +312,9 @@ void buildMainMenu(Ui& ui, LevelManager& m, SceneObject& canvas) {
 
     // The progress row: the genius meter and the figure's progress.
     // The meter starts right of the how-to-play button's column, so they never touch.
-    m.mentavobar = &ui.image(&menu, "mentavobar", "meter_dark", {0, 1}, {195, -330}, {84, 84});
+    m.mentavobar = &ui.image(&menu, "mentavobar", "meter_dark", {0, 1}, {215, -330}, {84, 84});
     Slider& bar = e.create("levelBar", &menu).add<Slider>();
-    bar.place({0.5f, 1}, {60, -330}, {700, 36});
+    bar.place({0.5f, 1}, {80, -330}, {700, 36});
     m.levelBar = &bar;
 
     // Above the banner strip: what to do.
