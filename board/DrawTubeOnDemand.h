@@ -61,6 +61,7 @@ private:
 
     Tube* followed_ = nullptr;    // the tube `percentage` follows
     float touchedPercent_ = -1;   // where the finger first touched the stroke's first tube
+    float seamTouch_ = -1;        // a first touch on a loop's seam, until the finger moves off it
 };
 
 }  // namespace qs

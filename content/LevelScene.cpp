@@ -498,7 +498,7 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
 // The once-per-run note that progress cannot be saved; over everything, never in the way.
 void buildSaveNotice(Ui& ui, SceneObject& canvas) {
     SceneObject& group = ui.group(&canvas, "saveNotice");
-    Image& note = ui.image(&group, "note", "bar", {0.5f, 0}, {0, 300}, {1000, 150}, {0.12f, 0.13f, 0.2f, 0.92f}, false);
+    Image& note = ui.image(&group, "note", "bar", {0.5f, 0}, {0, 400}, {1000, 130}, {0.12f, 0.13f, 0.2f, 0.92f}, false);
     ui.text(&note.object(), "status", SaveNotice::kText, {0.5f, 0.5f}, {0, 0}, {960, 100}, 44);
     group.setActive(false);
     canvas.add<SaveNotice>().note = &group;

@@ -17,7 +17,7 @@
 // The empty page clears its canvas once and then waits for events; its WebGL context has the
 // game's attributes and no extension turned on, as the game's.
 //
-//   node scripts/measure-web.mjs [--runs N] [--idle-runs N] [--web DIR] [--json FILE] [--lighthouse]
+//   node scripts/measure-web.mjs [--runs N] [--idle-runs N] [--web DIR] [--json FILE] [--lighthouse] [--quick]
 import { spawnSync } from "node:child_process";
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -37,6 +37,8 @@ const runs = Math.max(1, Number(opt("--runs", 5)));
 const idleRuns = Math.max(1, Number(opt("--idle-runs", 3)));
 const jsonOut = opt("--json", "");
 const lighthouseToo = args.includes("--lighthouse");
+// --quick: the first visit and the load figures only (paired runs of two builds).
+const quick = args.includes("--quick");
 // The worker's own downloads appear in the context's network log.
 process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = "1";
 
@@ -64,10 +66,15 @@ async function firstVisit() {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const log = [];
   const pending = [];
-  context.on("requestfinished", (req) => {
-    pending.push(req.sizes().then((z) => {
-      log.push({ path: new URL(req.url()).pathname, bytes: z.responseHeadersSize + z.responseBodySize, worker: !!req.serviceWorker() });
-    }).catch(() => {}));
+  context.on("response", (res) => {
+    const req = res.request();
+    if (!/^https?:/.test(req.url())) return; // blob: and data: addresses are read from memory
+    const path = new URL(req.url()).pathname, worker = !!req.serviceWorker();
+    // The sizes of a response whose body was streamed away are sometimes not kept: its length
+    // header then gives the body's bytes on the wire.
+    const length = Number(res.headers()["content-length"] || 0);
+    pending.push(res.finished().then(() => req.sizes()).then((z) => z.responseHeadersSize + z.responseBodySize)
+      .catch(() => length).then((bytes) => log.push({ path, bytes: bytes || length, worker })));
   });
   const page = await context.newPage();
   await page.goto(url + "site/index.html");
@@ -137,10 +144,12 @@ console.log(`Load to first drawn frame, median of ${runs} (fresh context each, g
 console.log(`  empty WebGL page ${median(empty).toFixed(1)} ms, game ${median(game).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal <= 1.3)`);
 
 // --- 3. per-frame costs while drawing ---
+let perFrame = null, idle = null;
+if (!quick) {
 const phone = await openPhone(browser, url + "site/index.html", { scale: 3 });
 const s0 = await waitFor(phone.page, (x) => x.scene === "level" && x.hint.length > 0, "the level scene", 10000);
 await phone.page.waitForTimeout(2500); // the averages cover the last 120 frames: idle ones
-const idle = (await snapshot(phone.page)).stats;
+idle = (await snapshot(phone.page)).stats;
 const path = densify(hintPath(s0), 4);
 await touch(phone.cdp, "touchStart", [path[0]]);
 const samples = [];
@@ -153,16 +162,19 @@ samples.push((await snapshot(phone.page)).stats);
 await touch(phone.cdp, "touchEnd", []);
 const frames = path.length;
 const mean = (k) => samples.reduce((a, s) => a + s[k], 0) / samples.length;
-const perFrame = { frameInterval: mean("frameInterval"), gameCpu: mean("gameCpu"), drawCpu: mean("drawCpu"), drawCalls: mean("drawCalls") };
+perFrame = { frameInterval: mean("frameInterval"), gameCpu: mean("gameCpu"), drawCpu: mean("drawCpu"), drawCalls: mean("drawCalls") };
 console.log(`Per frame while drawing the first figure (${frames} frames, 390x844 CSS px at 3x, WebGL in SwiftShader):`);
 console.log(`  frame interval ${perFrame.frameInterval.toFixed(2)} ms, game CPU ${perFrame.gameCpu.toFixed(3)} ms (goal < 1), ` +
             `renderer CPU ${perFrame.drawCpu.toFixed(3)} ms, ${perFrame.drawCalls.toFixed(0)} draw calls`);
 console.log(`  idle, for comparison: frame interval ${idle.frameInterval.toFixed(2)} ms, game CPU ${idle.gameCpu.toFixed(3)} ms, ` +
             `renderer CPU ${idle.drawCpu.toFixed(3)} ms`);
 await phone.context.close();
+}
 await browser.close();
 
 // --- 4. idle CPU, game vs empty WebGL page ---
+let idleGame = [], idleEmpty = [], idleDrawn = [], idleRatio = null;
+if (!quick) {
 // CPU seconds (user + system) of everything a process started (not the process itself), from
 // /proc: for this script, the one browser running at the time.
 function descendantsCpuSeconds(rootPid) {
@@ -209,17 +221,17 @@ async function idleCpu(page) {
   await b.close();
   return { cpu, drawn };
 }
-const idleGame = [], idleEmpty = [], idleDrawn = [];
 for (let i = 0; i < idleRuns; i++) {
   idleEmpty.push((await idleCpu("baseline/empty.html")).cpu);
   const g = await idleCpu("site/index.html");
   idleGame.push(g.cpu);
   idleDrawn.push(g.drawn);
 }
-const idleRatio = median(idleGame) / median(idleEmpty);
+idleRatio = median(idleGame) / median(idleEmpty);
 console.log(`Idle for ${idleSeconds} s on the level screen, whole browser CPU, median of ${idleRuns} (fresh browser each):`);
 console.log(`  empty WebGL page ${median(idleEmpty).toFixed(2)} CPU-s, game ${median(idleGame).toFixed(2)} CPU-s, ` +
             `ratio ${idleRatio.toFixed(2)} (goal <= 1.2); game frames drawn while idle: ${idleDrawn.join(", ")}`);
+}
 // --- 5. Lighthouse (mobile) on the game's page and the empty page ---
 let audits = null;
 if (lighthouseToo) {

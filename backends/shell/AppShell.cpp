@@ -37,7 +37,11 @@ AppShell::Step AppShell::frame(double elapsed) {
     const float dt = static_cast<float>(span / steps);
     for (int i = 0; i < steps; ++i) {
         fit_.apply(engine_);
-        engine_.frame(dt, input_.sample());
+        // The waited time passed before the events that ended it: the steps that make it up see
+        // the pointer up where it was (a wait only follows a frame with no pointer down), and
+        // the last one the input.
+        engine_.frame(dt, i + 1 < steps ? InputFrame{false, false, false, engine_.input().pointerPosition(), {}, {}}
+                                        : input_.sample());
         ++frames_;
         if (hooks_.syncAudio) hooks_.syncAudio(engine_);
         gather();

@@ -48,8 +48,9 @@ private:
 class AppShell {
 public:
     static constexpr double kMaxFrameTime = 0.1;  // seconds: the longest engine step
-    // The longest time made up after a wait with nothing due (an idle player's return).
-    static constexpr double kLongestCatchUp = 60;
+    // The longest time made up after a wait with nothing due (an idle player's return): no timer
+    // waits on it, and making up minutes would hold the first frame after it.
+    static constexpr double kLongestCatchUp = 1;
 
     struct Hooks {
         std::function<void(const DrawList&, const ParticleSystem&)> draw;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/FigureCheck.h"
 #include "tools/author/Check.h"
 #include "tools/author/Rating.h"
@@ -147,6 +149,12 @@ TEST(Solver, HintIsASolutionFromAnOddJunctionAndForwardOnlyWhenAsked) {
     std::swap(l.tubes[0].points[0], l.tubes[0].points[1]);
     assignNeighbours(l);
     EXPECT_FALSE(hintStroke(l, solveFigure(l), true).has_value());
+
+    // Strokes may begin on the loop, but the hint begins at the tail's free end, off the seam.
+    LevelData looped = loopOnTail();
+    std::optional<std::vector<StrokeStep>> offSeam = hintStroke(looped, solveFigure(looped));
+    ASSERT_TRUE(offSeam.has_value());
+    EXPECT_EQ(offSeam->front().tube, 1);
 }
 
 TEST(Solver, CheckNamesAFigureTheRulesCannotFinishAndAHintThatIsNoSolution) {
@@ -176,6 +184,26 @@ TEST(Rating, GrowsWithWhatAPlayerMustPlan) {
     EXPECT_EQ(square.solutions, 12);
     EXPECT_LT(t.score, tail.score);
     EXPECT_LT(t.score, square.score);
+
+    // Two triangles joined by a bridge, with a tail: from the tail's end, crossing the bridge
+    // before the near triangle leaves that triangle behind, a trap; a ring of eight is longer but
+    // has none.
+    LevelData dumbbell = figure({line({0, -2, 0}, {0, 0, 0}), line({0, 0, 0}, {-1, 1, 0}), line({-1, 1, 0}, {-1, -1, 0}), line({-1, -1, 0}, {0, 0, 0}),
+                                 line({0, 0, 0}, {2, 0, 0}), line({2, 0, 0}, {3, 1, 0}), line({3, 1, 0}, {3, -1, 0}),
+                                 line({3, -1, 0}, {2, 0, 0})});
+    std::vector<TubeData> around;
+    for (int i = 0; i < 8; ++i) {
+        const float a = 0.785398f * static_cast<float>(i), b = 0.785398f * static_cast<float>(i + 1);
+        around.push_back(line({2 * std::cos(a), 2 * std::sin(a), 0}, {2 * std::cos(b), 2 * std::sin(b), 0}));
+    }
+    LevelData ring = figure(around);
+    Rating d = rateFigure(dumbbell), o = rateFigure(ring);
+    EXPECT_GT(d.trapped, 0.2);
+    EXPECT_EQ(o.trapped, 0);
+    EXPECT_EQ(o.winningStarts, 1);
+    EXPECT_GT(o.tubes, square.tubes);
+    EXPECT_LT(o.score, square.score);  // size counts for less than where a stroke can begin
+    EXPECT_GT(d.score, o.score);
 }
 
 }  // namespace

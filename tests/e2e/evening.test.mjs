@@ -62,6 +62,19 @@ async function afterFlash(page) {
   return waitFor(page, (x) => !isActive(x, "LevelFail") && x.tubes.every((t) => t.material !== "red"), "the reset", 4000);
 }
 
+// The points of a tube towards an end that touches no other tube, from just inside its other
+// end to 90 percent: drawn, it is a dead end. Undefined when the figure has none.
+function deadEndStroke(s) {
+  const touches = (p, i) => s.tubes.some((o, j) => j !== i && o.points.some((q) => Math.hypot(p[0] - q[0], p[1] - q[1]) < 14));
+  for (const [i, t] of s.tubes.entries()) {
+    const a = t.points[0], b = t.points[t.points.length - 1];
+    if (Math.hypot(a[0] - b[0], a[1] - b[1]) < 6) continue;  // a loop
+    if (!touches(b, i) && touches(a, i)) return t.points.slice(1, 19);
+    if (!touches(a, i) && touches(b, i)) return t.points.slice().reverse().slice(1, 19);
+  }
+  return undefined;
+}
+
 // Half of the first hint tube, from its start.
 const halfOfFirst = (s) => {
   const first = hintStep(s);
@@ -133,13 +146,15 @@ describe("a player's evening", () => {
     });
 
     test(`a dead end rings its junction, and the shop shows a locked skin beside its action (${shape.tag})`, async () => {
-      // Stored level 9 is the figure whose tube 4 ends where no other tube continues.
-      const { context, page, cdp, errors } = await open(browser, url, shape, { level: 9, highestLevel: 9 });
+      // Stored level 13 has a tube with a free end (a letter's stroke).
+      const { context, page, cdp, errors } = await open(browser, url, shape, { level: 13, highestLevel: 13 });
       page.cdp = cdp;
       let s = await snapshot(page);
+      const along = deadEndStroke(s);
+      assert.ok(along, "the figure has a tube with a free end");
       // From just inside its start to 90 percent: the dead end comes at 85, and the flash is
       // looked for as soon as the finger stops.
-      const tube = densify(s.tubes[4].points.slice(1, 19), 12);
+      const tube = densify(along, 12);
       s = await failWith(page, cdp, async () => {
         await touch(cdp, "touchStart", [tube[0]]);
         await nextFrame(page);
@@ -156,7 +171,7 @@ describe("a player's evening", () => {
       s = await tap(page, cdp, "Buttons4");
       s = await waitFor(page, (x) => isActive(x, "watchvideoBtn4"), "the locked skin's action");
       assert.ok(!isActive(s, "adPanel"), "a tap on a locked skin previews it; no advert");
-      assert.ok(s.texts.some((t) => t.text === "Level 11"), "the gate pill names the level on the top label when it opens");
+      assert.ok(s.texts.some((t) => t.text === "Level 21"), "the gate pill names the level on the top label when it opens");
       assert.ok(s.texts.some((t) => t.text === "Watch a video to unlock Bubblegum"), "the action says what it does");
       assert.ok(apart(rectOf(s, "preview"), rectOf(s, "watchvideoBtn4")), "the preview stays in view beside the action");
       assert.ok(isActive(s, "particles4"), "the preview shows the tapped skin");

@@ -106,8 +106,9 @@ describe("phone", () => {
       await controlled(page);
       const version = await page.evaluate(() => window.quillstroke.build);
       assert.deepEqual(await cacheNames(page), [`quillstroke-${version}`]);
-      // The offline copy reuses what the first visit downloaded.
-      for (const file of ["/quillstroke.wasm", "/quillstroke.data", "/quillstroke.js"])
+      // The offline copy reuses what the first visit downloaded, and the icon serves the loading
+      // screen and the tab from one download.
+      for (const file of ["/quillstroke.wasm", "/quillstroke.data", "/quillstroke.js", "/build.json", "/icon-192.png"])
         assert.equal(copy.requests.get(file), 1, `${file} downloaded once`);
       await context.setOffline(true);
       copy.close();  // no server either: everything must come from the offline copy

@@ -160,6 +160,21 @@ TEST_F(Shell, WaitsAreMadeUpInBoundedStepsAndLongerGapsAreCut) {
     EXPECT_TRUE(std::isinf(shell.frame(1.0 / 60).waitSeconds));
     EXPECT_NEAR(advance(600.0), AppShell::kLongestCatchUp, 1e-3);
     EXPECT_EQ(advance(-1), 0);  // a clock that went back
+
+    // A press that ends a wait happened after the waited time: the game hears of it last.
+    struct PressTime : Behaviour {
+        double at = -1;
+        void update() override {
+            if (at < 0 && engine().input().pointerPressed()) at = engine().time().time;
+        }
+    };
+    PressTime& press = engine.create("press").add<PressTime>();
+    shell.frame(1.0 / 60);
+    ASSERT_TRUE(std::isinf(shell.frame(1.0 / 60).waitSeconds));
+    const double waitedFrom = engine.time().time;
+    shell.input().fingerDown(1, {100, 100});
+    shell.frame(0.5);
+    EXPECT_NEAR(press.at, waitedFrom + 0.5, 1e-4);
 }
 
 TEST_F(Shell, PauseLetsGoOfThePointerAndIsReportedOncePerChange) {

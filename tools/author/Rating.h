@@ -17,7 +17,9 @@ struct Rating {
     double solutions = 0;     // distinct solutions (a lower bound when capped)
     bool capped = false;
     double deadEnds = 0;      // share of unplanned strokes that run into a dead end
-    double score = 0;         // the rating: 0 for the simplest figure, about 11 at 40 tubes
+    double trapped = 0;       // the same for strokes from a winning start point
+    int fourWay = 0;          // junctions where four or more tube ends meet
+    double score = 0;         // the rating: 0 for the simplest figure, 10 and more for the traps of a big grid
 };
 
 Rating rateFigure(const LevelData& level, const Solved& solved);

@@ -399,8 +399,12 @@ Solved solveFigure(const LevelData& level, const SolverLimits& limits) {
 }
 
 double deadEndRate(const LevelData& level, int tries, std::uint64_t seed) {
+    return deadEndRate(level, allStarts(static_cast<int>(level.tubes.size())), tries, seed);
+}
+
+double deadEndRate(const LevelData& level, const std::vector<StrokeStep>& starts, int tries, std::uint64_t seed) {
     const int n = static_cast<int>(level.tubes.size());
-    if (n == 0 || tries <= 0) return 0;
+    if (n == 0 || tries <= 0 || starts.empty()) return 0;
     Rules rules(level);
     std::uint64_t state = seed;
     auto next = [&]() {  // splitmix64
@@ -410,7 +414,6 @@ double deadEndRate(const LevelData& level, int tries, std::uint64_t seed) {
         return z ^ (z >> 31);
     };
     auto pick = [&](std::size_t count) { return static_cast<std::size_t>(next() % count); };
-    const std::vector<StrokeStep> starts = allStarts(n);
     int failed = 0;
     for (int i = 0; i < tries; ++i) {
         StrokeStep at = starts[pick(starts.size())];
@@ -436,6 +439,13 @@ std::optional<std::vector<StrokeStep>> hintStroke(const LevelData& level, const 
     // Starts at odd junctions first: with two of them every stroke begins at one.
     std::vector<StartPoint> order = solved.starts;
     std::stable_partition(order.begin(), order.end(), [&](const StartPoint& s) { return odd(s.junction); });
+    // A loop's ends lie on its seam, where the touched half is a matter of a hair: a hint begins
+    // on a loop only when no other first tube wins.
+    auto loop = [&](const StartPoint& s) {
+        const TubeData& t = level.tubes[static_cast<std::size_t>(s.first.tube)];
+        return t.closed || (t.points.size() > 2 && t.points.front() == t.points.back());
+    };
+    std::stable_partition(order.begin(), order.end(), [&](const StartPoint& s) { return !loop(s); });
 
     Rules rules(level);
     Counter counter(rules, SolverLimits{}.stateBudget);

@@ -25,7 +25,10 @@ namespace qs::author {
 
 struct SolverLimits {
     std::size_t keep = 64;               // solutions listed in full, in search order
-    std::size_t stateBudget = 500'000;  // distinct search states counted before giving up
+    std::size_t stateBudget = 500'000;  // distinct live search states counted before giving up
+    // The command line's limits: enough states (about 2 GB) to count the shipped figures exactly,
+    // where tests and generators keep the default.
+    static SolverLimits thorough() { return {64, 20'000'000}; }
 };
 
 // One way to begin: touch `first.tube` near its end 0 (forward) or its end 1 (backward).
@@ -58,6 +61,9 @@ Solved solveFigure(const LevelData& level, const SolverLimits& limits = {});
 // random undrawn continuation. The share of `tries` such strokes that end in a dead end (seeded,
 // so the same figure always gives the same share).
 double deadEndRate(const LevelData& level, int tries = 4000, std::uint64_t seed = 0x51ed5eedULL);
+// The same from the given start points only (a player who has found where to begin).
+double deadEndRate(const LevelData& level, const std::vector<StrokeStep>& starts, int tries = 4000,
+                   std::uint64_t seed = 0x51ed5eedULL);
 
 // The hint the tool writes: the first solution found from a junction of odd degree (or from
 // tube 0 when there is none), forward only where `forwardOnly` (the tutorial reveals forward).
