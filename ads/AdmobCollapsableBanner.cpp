@@ -4,6 +4,7 @@
 
 #include "ads/MaxAdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/direct_ads.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

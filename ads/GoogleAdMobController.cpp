@@ -7,6 +7,7 @@
 #include "ads/RewardedAdsController.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
+#include "platform/engine.h"
 
 namespace qs {
 
@@ -160,28 +161,36 @@ void GoogleAdMobController::wireFullScreen(const std::shared_ptr<DirectFullScree
     };
 }
 
-void GoogleAdMobController::RequestAndLoadInterstitialAd() {
-    DestroyInterstitialAd();
-    DirectAds* s = sdk();
-    if (!s) return;
+DirectLoadDone GoogleAdMobController::onFullScreenLoad(std::shared_ptr<DirectFullScreenAd> GoogleAdMobController::*slot,
+                                                      const std::string& kind, Format format, const std::string& unit,
+                                                      void (GoogleAdMobController::*reload)()) {
     Weak<GoogleAdMobController> self = weak<GoogleAdMobController>();
-    s->loadInterstitial(interstitialID, CreateAdRequest(),
-                        [self](std::shared_ptr<DirectFullScreenAd> ad, const DirectAdError* error) {
+    return [self, slot, kind, format, unit, reload](std::shared_ptr<DirectFullScreenAd> ad, const DirectAdError* error) {
         GoogleAdMobController* me = self.get();
         if (!me) {
             if (ad) ad->destroy();
             return;
         }
         if (error) {
-            me->PrintStatus("Interstitial ad failed to load with error: " + error->message);
+            me->PrintStatus(kind + " ad failed to load with error: " + error->message);
             return;
         }
         if (!ad) return;
-        me->release(me->interstitialAd);
-        me->interstitialAd = ad;
-        me->wireFullScreen(ad, "Interstitial", Format::Interstitial, me->interstitialID,
-                           &GoogleAdMobController::RequestAndLoadInterstitialAd);
-    });
+        // The advert it replaces is released, unless that one is on screen (released on close).
+        std::shared_ptr<DirectFullScreenAd>& held = me->*slot;
+        if (held && held != ad) me->release(held);
+        held = ad;
+        me->wireFullScreen(ad, kind, format, unit, reload);
+    };
+}
+
+void GoogleAdMobController::RequestAndLoadInterstitialAd() {
+    DestroyInterstitialAd();
+    DirectAds* s = sdk();
+    if (!s) return;
+    s->loadInterstitial(interstitialID, CreateAdRequest(),
+                        onFullScreenLoad(&GoogleAdMobController::interstitialAd, "Interstitial", Format::Interstitial,
+                                         interstitialID, &GoogleAdMobController::RequestAndLoadInterstitialAd));
 }
 
 void GoogleAdMobController::ShowInterstitialAd(const std::string& _placement) {
@@ -191,6 +200,8 @@ void GoogleAdMobController::ShowInterstitialAd(const std::string& _placement) {
         interstitialAd->show();
         InterstitialClock::seconds = 0;
         adEvent("Interstitial", "Show", _placement);
+        // The rewarded event names on this path too: the game has always reported them so, and
+        // the counts read from them rely on it.
         firebasecall::Event("Admob_Rew_Show");
     } else {
         adEvent("Interstitial", "Fail", _placement);
@@ -209,25 +220,9 @@ void GoogleAdMobController::DestroyInterstitialAd() {
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
     DirectAds* s = sdk();
     if (!s) return;
-    Weak<GoogleAdMobController> self = weak<GoogleAdMobController>();
     s->loadRewarded(rewardAdUnitId, CreateAdRequest(),
-                    [self](std::shared_ptr<DirectFullScreenAd> ad, const DirectAdError* error) {
-        GoogleAdMobController* me = self.get();
-        if (!me) {
-            if (ad) ad->destroy();
-            return;
-        }
-        if (error) {
-            me->PrintStatus("Rewarded ad failed to load with error: " + error->message);
-            return;
-        }
-        if (!ad) return;
-        // The advert it replaces is released, unless that one is on screen (released on close).
-        if (me->rewardedAd && me->rewardedAd != ad) me->release(me->rewardedAd);
-        me->rewardedAd = ad;
-        me->wireFullScreen(ad, "Rewarded", Format::Rewarded, me->rewardAdUnitId,
-                           &GoogleAdMobController::RequestAndLoadRewardedAd);
-    });
+                    onFullScreenLoad(&GoogleAdMobController::rewardedAd, "Rewarded", Format::Rewarded, rewardAdUnitId,
+                                     &GoogleAdMobController::RequestAndLoadRewardedAd));
 }
 
 bool GoogleAdMobController::isRewardedAdLoaded() const { return rewardedAd && rewardedAd->canShowAd(); }

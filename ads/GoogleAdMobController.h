@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/direct_ads.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "services/AppmetricaAnalytics.h"
 
 namespace qs {
@@ -62,6 +62,12 @@ private:
     void wireFullScreen(const std::shared_ptr<DirectFullScreenAd>& ad, const std::string& kind,
                         AppmetricaAnalytics::AdFormat format, const std::string& unit,
                         void (GoogleAdMobController::*reload)());
+    // The answer to an interstitial or rewarded load: the advert takes `slot` (the one it
+    // replaces is released) and is wired; a failure is printed. One that arrives after this
+    // controller is gone is destroyed.
+    DirectLoadDone onFullScreenLoad(std::shared_ptr<DirectFullScreenAd> GoogleAdMobController::*slot,
+                                    const std::string& kind, AppmetricaAnalytics::AdFormat format,
+                                    const std::string& unit, void (GoogleAdMobController::*reload)());
 
     bool initTaskPending_ = false;
     std::shared_ptr<DirectFullScreenAd> onScreen_;

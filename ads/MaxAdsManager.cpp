@@ -8,6 +8,7 @@
 #include "ads/InterstitialClock.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
 
@@ -169,13 +170,19 @@ void MaxAdsManager::InitializeRewardedAds() {
         MaxAdsManager* me = self.get();
         if (!me) return;
         me->adEvent("Rewarded", "Closed", ad_placement_name_rwd);
+        // Closed before the reward: the facade tells whoever asked (a skipped advert pays nothing).
+        if (!me->rewardEarnedThisShow)
+            if (RewardedAdsController* facade = RewardedAdsController::Instance.get()) facade->rewardMissed();
         me->LoadRewardedAd();
     };
     c.displayFailed = [self](const std::string&, const MediationError&, const MediationAdInfo&) {
         if (MaxAdsManager* me = self.get()) me->LoadRewardedAd();
     };
     c.receivedReward = [self](const std::string&, const MediationReward&, const MediationAdInfo&) {
-        if (MaxAdsManager* me = self.get()) me->giveReward = true;
+        if (MaxAdsManager* me = self.get()) {
+            me->giveReward = true;
+            me->rewardEarnedThisShow = true;
+        }
     };
     s->setCallbacks(MediationFormat::Rewarded, std::move(c));
     LoadRewardedAd();
@@ -246,6 +253,7 @@ void MaxAdsManager::ShowRewardedAd(const std::string& _placement) {
     MediationAds* s = sdk();
     if (s && s->isReady(MediationFormat::Rewarded, RewardedAdUnitId)) {
         IsInterPresent = true;
+        rewardEarnedThisShow = false;
         s->show(MediationFormat::Rewarded, RewardedAdUnitId, _placement);
         adEvent("Rewarded", "Show", _placement);
         firebasecall::Event("Max_Rew_Show");

@@ -5,7 +5,7 @@
 // background, and passes rewards to the rewarded facade in its per-frame update.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/mediation_ads.h"
 
 namespace qs {
@@ -31,6 +31,7 @@ public:
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
     bool giveReward = false;
+    bool rewardEarnedThisShow = false;  // the rewarded advert on screen has earned its reward
     bool sdkInitialized = false;
 
     void awake() override;
@@ -60,7 +61,6 @@ public:
 
     // Loads in flight, as this manager started them.
     bool interstitialLoading() const { return interstitialLoading_; }
-    bool rewardedLoading() const { return rewardedLoading_; }
 
 private:
     MediationAds* sdk() const;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/MaxAdsManager.h"
+#include "platform/engine.h"
 #include "platform/game_analytics.h"
 #include "services/AnalyticsManager.h"
 
@@ -22,9 +23,14 @@ void RewardedAdsController::awake() {
 
 void RewardedAdsController::ShowRewardedAd(Callback callback, const std::string& _placement) {
     RewardActionResult = std::move(callback);
+    RewardMissed = nullptr;
     MaxAdsManager::ad_placement_name_rwd = _placement;
     if (!isMaxRewardedAvailable()) return;
     MaxAdsManager::Insatance->ShowRewardedAd(_placement);
+}
+
+void RewardedAdsController::rewardMissed() {
+    if (std::function<void()> missed = RewardMissed) missed();
 }
 
 bool RewardedAdsController::isMaxRewardedAvailable() const {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 
@@ -18,6 +18,10 @@ public:
 
     // The callback of the most recent request; replaced by each request, never cleared.
     Callback RewardActionResult;
+    // Told when the advert of the most recent request closes before it earned its reward (the
+    // player skipped it); cleared by each request, so only a caller that asks hears of it.
+    std::function<void()> RewardMissed;
+    void rewardMissed();
 
     void awake() override;
 

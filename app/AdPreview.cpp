@@ -3,6 +3,7 @@
 #include "ads/AdmobCollapsableBanner.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
+#include "platform/engine.h"
 #include "platform/mediation_ads.h"
 #include "platform/ui.h"
 

@@ -5,7 +5,7 @@
 // direct network for its collapsible banner, "collapsed" collapses it with its control as well.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

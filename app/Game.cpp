@@ -12,7 +12,9 @@
 #include "content/LevelScene.h"
 #include "content/SplashScene.h"
 #include "flow/GlobalConstant.h"
+#include "flow/LoadingProgress.h"
 #include "flow/PrefKeys.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/splines.h"
 #include "runtime/core/TextFile.h"
@@ -50,7 +52,6 @@ namespace qs {
 
 namespace {
 
-constexpr int kLevelSceneIndex = 1;
 // Far above any real settings file; a larger one is not read into memory.
 constexpr std::size_t kMaxBuildSettingsBytes = 1 << 20;
 
@@ -150,7 +151,7 @@ struct Game::Impl {
 };
 
 Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
-    if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+    if (options_.dataDir.empty()) options_.dataDir = defaultDataDir(kDataFolderName);
     if (options_.levelsDir.empty()) options_.levelsDir = QS_LEVELS_DIR;
     auto log = [this](const std::string& line) { engine_.log(line); };
     if (!options_.prefs) {
@@ -285,7 +286,7 @@ void Game::start() {
         impl_->content = arrangeLevels(impl_->levels);
     };
 
-    engine_.registerScene("level", kLevelSceneIndex, [this](Engine& e) {
+    engine_.registerScene("level", LoadingProgress::kLevelSceneIndex, [this](Engine& e) {
         impl_->ensureLevels();
         impl_->scene = {};
         if (impl_->content.levels.empty()) {

@@ -11,6 +11,7 @@
 #include "backends/shell/AppShell.h"
 #include "content/LevelData.h"
 #include "content/LevelScene.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 

@@ -165,16 +165,22 @@ void BM_TubeMeshClipChange(benchmark::State& state) {
 }
 BENCHMARK(BM_TubeMeshClipChange);
 
+// A tube shown whole whose shape changes (a control point moves back and forth): every
+// iteration drops the shape's tables and whole meshes and builds them again, as a new figure's
+// tube does. The counter shows that every iteration rebuilt.
 void BM_TubeMeshWhole(benchmark::State& state) {
     Engine engine;
     Tube& tube = engine.create("tube").add<Tube>();
     tube.spline = curvedTube();
+    const Vec3 bend = tube.spline.point(1);
     int k = 0;
+    const int before = tube.meshBuilds();
     for (auto _ : state) {
-        tube.radius = (k++ & 1) ? 0.2f : 0.21f;  // forces a rebuild of the whole tube
+        tube.spline.setPoint(1, bend + Vec3{0, (k++ & 1) ? 0.01f : 0.0f, 0});
         benchmark::DoNotOptimize(tube.mesh().positions.data());
     }
     state.counters["vertices"] = static_cast<double>(tube.mesh().positions.size());
+    state.counters["builds"] = benchmark::Counter(static_cast<double>(tube.meshBuilds() - before) / state.iterations());
 }
 BENCHMARK(BM_TubeMeshWhole);
 

@@ -1,4 +1,5 @@
 #include "board/CameraShake.h"
+#include "platform/engine.h"
 
 #include <memory>
 

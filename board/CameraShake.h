@@ -1,6 +1,6 @@
 #pragma once
 // A simpler camera shake: random x and y offsets of a fixed magnitude. No game code starts it.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

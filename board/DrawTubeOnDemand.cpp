@@ -1,11 +1,15 @@
 #include "board/DrawTubeOnDemand.h"
 
+#include <cmath>
+#include <optional>
+
 #include "board/LevelScript.h"
 #include "board/PencilFollower.h"
 #include "board/StrokeRules.h"
 #include "board/refScript.h"
 #include "board/selectNearestJoint.h"
 #include "flow/LevelManager.h"
+#include "platform/engine.h"
 
 namespace qs {
 
@@ -24,6 +28,7 @@ void DrawTubeOnDemand::resetState() {
     isWorking = winCheck = isloose = firstTap = firstCheck = false;
     followed_ = nullptr;
     touchedPercent_ = -1;
+    seamTouch_ = -1;
 }
 
 // A closed tube, or an open one whose two ends meet: either way its percent wraps where the
@@ -44,7 +49,20 @@ void DrawTubeOnDemand::measure(Tube& measured, float share) {
     } else {
         percentage = StrokeRules::followPercent(percentage, share, closed);
     }
-    if (!firstTap && touchedPercent_ < 0) touchedPercent_ = percentage;
+    if (firstTap || touchedPercent_ >= 0) return;
+    if (seamTouch_ < 0 && !(closed && StrokeRules::onSeam(percentage))) {
+        touchedPercent_ = percentage;
+        return;
+    }
+    // Touched on a loop's seam: the first move away from it gives the direction, and the lap is
+    // counted from the seam that way round.
+    if (seamTouch_ < 0) seamTouch_ = percentage;
+    if (std::optional<bool> forward = StrokeRules::seamStartForward(seamTouch_, percentage)) {
+        const float wrapped = percentage - 100 * std::floor(percentage / 100);
+        percentage = StrokeRules::enterPercent(wrapped, *forward, true);
+        touchedPercent_ = *forward ? 0 : 100;
+        seamTouch_ = -1;
+    }
 }
 
 void DrawTubeOnDemand::start() {
@@ -143,6 +161,8 @@ void DrawTubeOnDemand::complete(bool forward, float total) {
 void DrawTubeOnDemand::delay() {
     // A delayed call may arrive after a reset left no tube to direct.
     if (!_tube || !projector) return;
+    // A first touch on a loop's seam waits for the finger's first move to give the direction.
+    if (seamTouch_ >= 0) return;
     // The tube's clip is set from the finger's point unless the finger stands beyond a loop's lap.
     double p = followed_ == _tube ? shownPoint() : projector->percent();
     front = reverse = false;

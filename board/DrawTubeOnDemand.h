@@ -3,7 +3,7 @@
 // figure won, or fails the stroke when the tube leads into a dead end.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
 
@@ -61,6 +61,7 @@ private:
 
     Tube* followed_ = nullptr;    // the tube `percentage` follows
     float touchedPercent_ = -1;   // where the finger first touched the stroke's first tube
+    float seamTouch_ = -1;        // a first touch on a loop's seam, until the finger moves off it
 };
 
 }  // namespace qs

@@ -4,6 +4,7 @@
 
 #include "board/refScript.h"
 #include "flow/LevelManager.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace qs {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "flow/LevelFigure.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the pencil (LevelManager::projectoor) on the figure's projector, at the tip of the line
 // being drawn.
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

@@ -1,4 +1,5 @@
 #include "board/ShakeObjectBehaviour.h"
+#include "platform/engine.h"
 
 namespace qs {
 

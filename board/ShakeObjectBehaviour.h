@@ -3,7 +3,7 @@
 // offset that fades linearly to nothing.
 #include <memory>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

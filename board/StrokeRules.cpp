@@ -7,6 +7,13 @@ namespace qs::StrokeRules {
 
 bool firstTubeForward(float touchedPercent) { return touchedPercent < kHalf; }
 
+bool onSeam(float touchedPercent) { return touchedPercent < kSeam || touchedPercent > 100 - kSeam; }
+
+std::optional<bool> seamStartForward(float touched, float now) {
+    if (std::fabs(now - touched) < kSeam) return std::nullopt;
+    return now > touched;
+}
+
 bool tubeComplete(bool forward, float percent) {
     return forward ? percent >= kCompleteForward : percent <= kCompleteBackward;
 }

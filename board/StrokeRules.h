@@ -32,6 +32,15 @@ inline constexpr float kHalf = 50;
 // else backward. Decided once, from that first touch.
 bool firstTubeForward(float touchedPercent);
 
+// A loop touched on its seam (within this share of it) has no half to take its direction from:
+// 0 and 100 are the same point there. Its direction is then decided once, by the finger's first
+// move of that share away from the touch.
+inline constexpr float kSeam = 1;
+bool onSeam(float touchedPercent);
+// The direction of a loop first touched on its seam at `touched` once the followed percent is
+// `now`: none while the finger is still within the seam's share of the touch.
+std::optional<bool> seamStartForward(float touched, float now);
+
 // Whether the tube being drawn in `forward` direction is complete at `percent`.
 bool tubeComplete(bool forward, float percent);
 

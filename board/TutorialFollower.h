@@ -1,7 +1,7 @@
 #pragma once
 // Animates a tutorial tube: a spline follower travels along it and the tube is revealed up to
 // the percent its projector reports.
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

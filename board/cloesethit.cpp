@@ -1,6 +1,7 @@
 #include "board/cloesethit.h"
 
 #include "board/selectNearestJoint.h"
+#include "platform/engine.h"
 
 namespace qs {
 

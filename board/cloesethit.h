@@ -3,7 +3,7 @@
 // the junction rules.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 

@@ -1,4 +1,5 @@
 #include "board/movement.h"
+#include "platform/engine.h"
 
 namespace qs {
 

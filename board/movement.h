@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the drag marker under the finger, on the plane z = 0. The figure's spline projector
 // measures this marker against the tube being drawn.
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 
 namespace qs {

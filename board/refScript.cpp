@@ -1,6 +1,7 @@
 #include "board/refScript.h"
 
 #include "board/LevelScript.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -2,7 +2,7 @@
 // The tube graph: one record per tube, listing which tubes continue from each of its two ends.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

@@ -9,6 +9,7 @@
 #include "cosmetics/skinManager.h"
 #include "flow/GlobalConstant.h"
 #include "flow/LevelManager.h"
+#include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 

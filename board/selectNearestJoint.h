@@ -4,7 +4,7 @@
 // whether the tube under the finger becomes the tube being drawn.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/splines.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/ScreenLayout.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace qs {

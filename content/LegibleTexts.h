@@ -5,7 +5,8 @@
 // to. Reapplied whenever the screen's shape or traits change.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
+#include "platform/screen.h"
 #include "platform/math.h"
 
 namespace qs {

@@ -9,6 +9,7 @@
 #include "board/selectNearestJoint.h"
 #include "flow/hint.h"
 #include "flow/hintfortutorial.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/splines.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/LevelData.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 
 namespace qs {

@@ -20,6 +20,7 @@
 #include "flow/fadein.h"
 #include "flow/uimana.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -380,6 +381,13 @@ void buildFailure(Ui& ui, LevelManager& m, SceneObject& canvas) {
     m.failReason = &ui.text(&why.object(), "failReason", "", {0.5f, 0.5f}, {0, 0}, {860, 76}, 42);
     panel.setActive(false);
 
+    // Said when a hint's or skip's advert is closed before its end.
+    SceneObject& note = ui.group(&canvas, "rewardNote");
+    Image& strip = ui.image(&note, "strip", "bar", {0.5f, 1}, {0, -480}, {900, 110}, {0.12f, 0.13f, 0.2f, 0.92f});
+    ui.text(&strip.object(), "words", "The reward needs the whole video", {0.5f, 0.5f}, {0, 0}, {860, 90}, 44);
+    note.setActive(false);
+    m.rewardNote = &note;
+
     // The junction of a dead end, ringed for the flash.
     SceneObject& mark = ui.e.create("deadEndMark");
     SpriteRenderer& ring = mark.add<SpriteRenderer>();
@@ -490,7 +498,7 @@ void buildLevelSelect(Ui& ui, LevelManager& m, SceneObject& canvas, Button* open
 // The once-per-run note that progress cannot be saved; over everything, never in the way.
 void buildSaveNotice(Ui& ui, SceneObject& canvas) {
     SceneObject& group = ui.group(&canvas, "saveNotice");
-    Image& note = ui.image(&group, "note", "bar", {0.5f, 0}, {0, 300}, {1000, 150}, {0.12f, 0.13f, 0.2f, 0.92f}, false);
+    Image& note = ui.image(&group, "note", "bar", {0.5f, 0}, {0, 400}, {1000, 130}, {0.12f, 0.13f, 0.2f, 0.92f}, false);
     ui.text(&note.object(), "status", SaveNotice::kText, {0.5f, 0.5f}, {0, 0}, {960, 100}, 44);
     group.setActive(false);
     canvas.add<SaveNotice>().note = &group;
@@ -695,14 +703,19 @@ LevelSceneParts buildLevelScene(Engine& engine, const LevelSceneContent& content
         buildHowTo(ui, m, canvasObj);
         buildLevelSelect(ui, m, canvasObj, m.uis.size() > 1 ? m.uis[1]->object().get<Button>() : nullptr, packNames(content));
         buildSettings(ui, m, canvasObj);
-        buildFades(ui, m, canvasObj);
+        // The fades have a canvas of their own above the tutorial's texts, so everything on
+        // screen fades with the level, adverts excepted.
+        SceneObject& fadeCanvas = engine.create("fadeCanvas");
+        fadeCanvas.add<Canvas>().sortOrder = 2;
+        buildFades(ui, m, fadeCanvas);
         buildSaveNotice(ui, canvasObj);
         // Every shape of screen: safe area, touch sizes, buttons along the top edge, figure centred.
         std::initializer_list<const char*> top = {kTopButtons[0].name, kTopButtons[1].name, kTopButtons[2].name,
                                                   kTopButtons[3].name, kTopButtons[4].name, kTopButtons[5].name};
         LevelScreenLayoutBehaviour& layout = attachLevelScreenLayout(canvasObj, &camera, "mainMenu", top, "LevelNo");
         keepPanelsInSafeArea(layout, canvasObj,
-                             {"LevelComplete", "LevelFail", "settingsPanel", "levelSelect", "howtoPanel", "levelLoading", "saveNotice"});
+                             {"LevelComplete", "LevelFail", "rewardNote", "settingsPanel", "levelSelect", "howtoPanel",
+                              "levelLoading", "saveNotice"});
         arrangeCard(layout, "howtoPanel", "howtoCard", wideHowTo());
         arrangeCard(layout, "settingsPanel", "card", wideSettings());
         keepTopBandInView(layout, {"LevelComplete", "howtoPanel"});

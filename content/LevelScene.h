@@ -11,7 +11,7 @@
 #include "content/FigureTemplate.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelData.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

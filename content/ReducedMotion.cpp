@@ -1,6 +1,7 @@
 #include "content/ReducedMotion.h"
 
 #include "board/ShakeObjectBehaviour.h"
+#include "platform/engine.h"
 
 namespace qs {
 

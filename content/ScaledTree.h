@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 
 namespace qs {

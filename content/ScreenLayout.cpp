@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/ShakeObjectBehaviour.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -187,7 +188,7 @@ void put(const std::vector<UiElement*>& list, const Rect& r) {
 }  // namespace
 
 void LevelScreenLayoutBehaviour::apply(bool force) {
-    const Vec2 reference{1080, 1920};
+    const Vec2 reference = kReferenceScreen;
     if (!recorded_) {
         recorded_ = true;
         for (std::size_t i = 0; i < band.size(); ++i) {

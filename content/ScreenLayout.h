@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "content/ScaledTree.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
+#include "platform/screen.h"
 #include "platform/math.h"
 
 namespace qs {
@@ -50,7 +51,7 @@ inline constexpr float kLabelFont = 64;
 inline constexpr float kBannerStrip = 160;
 
 LevelScreenLayout layoutLevelScreen(Vec2 screen, const ScreenTraits& traits, const std::vector<BandItem>& band = {},
-                                    Vec2 reference = {1080, 1920});
+                                    Vec2 reference = kReferenceScreen);
 
 // Keeps the level screen laid out for the current screen and moves the camera so the figure
 // keeps the place in the free area it was authored for at the reference shape (there the camera

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "content/LevelScene.h"
+#include "content/ScreenLayout.h"
 #include "cosmetics/BGButtonHandler.h"
 #include "cosmetics/BGremoveAD.h"
 #include "cosmetics/ButtonHandler.h"
 #include "cosmetics/bgManager.h"
 #include "cosmetics/removeAd.h"
 #include "cosmetics/skinManager.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -72,7 +74,7 @@ public:
     static constexpr float kSmallestControl = 150;  // canvas units at scale 1
     static constexpr float kMinTouchDp = 48, kMinTextDp = 12;
     static constexpr float kMargin = 40;
-    static constexpr float kTopBand = 380, kBanner = 160;
+    static constexpr float kTopBand = 380;
     UiElement* sheet = nullptr;
 
     void update() override {
@@ -89,7 +91,7 @@ public:
         const bool side = canvasRect.w > canvasRect.h;
         const float ppd = std::max(0.01f, traits.pixelsPerDp);
         const float dpPerUnit = std::max(1e-4f, c->scale() / ppd);
-        const float freeHeight = std::max(0.0f, r.h - kTopBand - kBanner - kMargin);
+        const float freeHeight = std::max(0.0f, r.h - kTopBand - kBannerStrip - kMargin);
         float k = std::max({1.0f, kMinTouchDp / (kSmallestControl * dpPerUnit), kMinTextDp / (kSmallFont * dpPerUnit)});
         k = std::min({k, std::max(1.0f, (r.w - 2 * kMargin) / kSheetWidth), std::max(1.0f, freeHeight / kSheetHeight)});
         const float minFont = kMinTextDp / dpPerUnit;
@@ -105,7 +107,7 @@ public:
         const Vec2 size{kSheetWidth * k, kSheetHeight * k};
         sheet->pivot = side ? Vec2{1, 0} : Vec2{0.5f, 0};
         sheet->anchorMin = sheet->anchorMax = side ? Vec2{1, 0} : Vec2{0.5f, 0};
-        const float y = bottom + (side ? kBanner + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBanner + 10);
+        const float y = bottom + (side ? kBannerStrip + std::max(0.0f, (freeHeight + kMargin - size.y) / 2) : kBannerStrip + 10);
         sheet->anchoredPosition = side ? Vec2{-kMargin - right, y} : Vec2{(left - right) / 2, y};
         sheet->sizeDelta = size;
     }
@@ -284,6 +286,40 @@ SceneObject& claimButton(Engine& e, SceneObject& page, const std::string& name, 
     return actionButton(e, page, name, "Watch a video to claim " + item, kClaim);
 }
 
+// One item of either shop: its handler (the line-skin and background handlers share their fields
+// and listeners) wired to the item's parts, with its claim or video button (named after `prefix`)
+// or its level gate. Index is the item's place in the grid, as the handler finds when it wakes.
+template <class Handler, class Gate, class Shop>
+void shopItem(Engine& e, Shop& shop, SceneObject& page, const ItemParts& p, int i, const std::string& name,
+              const std::string& prefix) {
+    Handler& h = p.root->add<Handler>();
+    h.Manager = &shop;
+    h.BallNameText = p.name;
+    h.BallName = name;
+    h.Button = p.button;
+    h.Icon = p.icon;
+    h.AdIcon = p.adIcon;
+    h.UnlockedParent = p.unlocked;
+    h.SelectedText = p.selected;
+    h.Index = i;
+    p.button->addListener(&h, &Handler::OnnewClick);
+    if (shopItemPlan(i).claim) {
+        h.claimbtn = &claimButton(e, page, prefix + "claimbtn" + std::to_string(i), h.BallName);
+        h.claimbtn->template get<Button>()->addListener(&h, &Handler::OnADwatch);
+        shop.watchvideoButtons.push_back(h.claimbtn);
+    } else if (i > 0) {
+        h.watchvideoBtn = &videoButton(e, page, prefix + "watchvideoBtn" + std::to_string(i), h.BallName);
+        h.watchvideoBtn->template get<Button>()->addListener(&h, &Handler::watchvideotoUnlock);
+        shop.watchvideoButtons.push_back(h.watchvideoBtn);
+    }
+    if (p.gate) {
+        Gate& gate = p.gate->add<Gate>();
+        gate.levelno = shopItemPlan(i).levelno;
+        gate.btn = &h;
+    }
+    shop.Buttons.push_back(&h);
+}
+
 SceneObject& page(Engine& e, const std::string& name, SceneObject& sheet) {
     SceneObject& o = e.create(name, &sheet);
     UiElement& r = o.add<UiElement>();
@@ -334,33 +370,8 @@ skinManager& buildLinesPage(Engine& e, SceneObject& sheet) {
     for (int i = 0; i < kItems; ++i) {
         const Material& m = materials[static_cast<std::size_t>(i)];
         ItemParts p = itemButton(e, cells, "", i, false, m.color);
-        ButtonHandler& h = p.root->add<ButtonHandler>();
-        h.Manager = &shop;
-        h.BallNameText = p.name;
-        h.BallName = kSkinNames[static_cast<std::size_t>(i)];
-        h.Button = p.button;
-        h.Icon = p.icon;
-        h.AdIcon = p.adIcon;
-        h.UnlockedParent = p.unlocked;
-        h.SelectedText = p.selected;
-        h.Index = i;  // its place in the grid, as it finds when it wakes
-        p.button->addListener(&h, &ButtonHandler::OnnewClick);
-        if (shopItemPlan(i).claim) {
-            h.claimbtn = &claimButton(e, linesPage, "claimbtn" + std::to_string(i), h.BallName);
-            h.claimbtn->get<Button>()->addListener(&h, &ButtonHandler::OnADwatch);
-            shop.watchvideoButtons.push_back(h.claimbtn);
-        } else if (i > 0) {
-            h.watchvideoBtn = &videoButton(e, linesPage, "watchvideoBtn" + std::to_string(i), h.BallName);
-            h.watchvideoBtn->get<Button>()->addListener(&h, &ButtonHandler::watchvideotoUnlock);
-            shop.watchvideoButtons.push_back(h.watchvideoBtn);
-        }
-        if (p.gate) {
-            removeAd& gate = p.gate->add<removeAd>();
-            gate.levelno = shopItemPlan(i).levelno;
-            gate.btn = &h;
-        }
+        shopItem<ButtonHandler, removeAd>(e, shop, linesPage, p, i, kSkinNames[static_cast<std::size_t>(i)], "");
         shop.SkinImages.push_back("bar");
-        shop.Buttons.push_back(&h);
     }
     return shop;
 }
@@ -375,33 +386,8 @@ bgManager& buildBackgroundPage(Engine& e, SceneObject& sheet) {
     SceneObject& cells = grid(e, "bgGrid", bgPage, 160);
     for (int i = 0; i < kItems; ++i) {
         ItemParts p = itemButton(e, cells, "BG", i, true, {1, 1, 1, 1});
-        BGButtonHandler& h = p.root->add<BGButtonHandler>();
-        h.Manager = &shop;
-        h.BallNameText = p.name;
-        h.BallName = kBackgroundNames[static_cast<std::size_t>(i)];
-        h.Button = p.button;
-        h.Icon = p.icon;
-        h.AdIcon = p.adIcon;
-        h.UnlockedParent = p.unlocked;
-        h.SelectedText = p.selected;
-        h.Index = i;
-        p.button->addListener(&h, &BGButtonHandler::OnnewClick);
-        if (shopItemPlan(i).claim) {
-            h.claimbtn = &claimButton(e, bgPage, "BGclaimbtn" + std::to_string(i), h.BallName);
-            h.claimbtn->get<Button>()->addListener(&h, &BGButtonHandler::OnADwatch);
-            shop.watchvideoButtons.push_back(h.claimbtn);
-        } else if (i > 0) {
-            h.watchvideoBtn = &videoButton(e, bgPage, "BGwatchvideoBtn" + std::to_string(i), h.BallName);
-            h.watchvideoBtn->get<Button>()->addListener(&h, &BGButtonHandler::watchvideotoUnlock);
-            shop.watchvideoButtons.push_back(h.watchvideoBtn);
-        }
-        if (p.gate) {
-            BGremoveAD& gate = p.gate->add<BGremoveAD>();
-            gate.levelno = shopItemPlan(i).levelno;
-            gate.btn = &h;
-        }
+        shopItem<BGButtonHandler, BGremoveAD>(e, shop, bgPage, p, i, kBackgroundNames[static_cast<std::size_t>(i)], "BG");
         shop.SkinImages.push_back("bg" + std::to_string(i));
-        shop.Buttons.push_back(&h);
     }
     return shop;
 }
@@ -442,7 +428,7 @@ ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
     parts.panel = &panel;
 
     Image& sheet = image(e, "sheet", &panel, "panel", {0.97f, 0.97f, 1.0f, 1}, true);
-    sheet.place({0.5f, 0}, {0, ShopDock::kBanner + 10}, {ShopDock::kSheetWidth, ShopDock::kSheetHeight});
+    sheet.place({0.5f, 0}, {0, kBannerStrip + 10}, {ShopDock::kSheetWidth, ShopDock::kSheetHeight});
     sheet.pivot = {0.5f, 0};
     panel.add<ShopDock>().sheet = &sheet;
 

@@ -4,7 +4,7 @@
 // a tap shows its effect on the level at once. Objects carry the names of the fields that
 // refer to them, with the button index appended ("Buttons3", "watchvideoBtn3", "claimbtn2",
 // "removeAd3"; the background tab's are "BGButtons3", "BGwatchvideoBtn3", ...).
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

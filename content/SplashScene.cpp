@@ -6,6 +6,7 @@
 #include "content/LevelScene.h"
 #include "flow/hintforSplash.h"
 #include "flow/tillend.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"

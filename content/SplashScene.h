@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flow/LoadingProgress.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

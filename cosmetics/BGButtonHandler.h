@@ -3,7 +3,7 @@
 // level at once, locked or not, and selecting one re-applies the level's background.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {

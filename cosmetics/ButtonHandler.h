@@ -3,7 +3,7 @@
 // and unlocks by a rewarded advert (watch-video or claim) or by reaching a level.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {

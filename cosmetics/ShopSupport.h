@@ -2,7 +2,7 @@
 // Small helpers both shops share.
 #include <cstddef>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs::shop {
 

@@ -4,6 +4,7 @@
 #include "cosmetics/ShopManagerSteps.h"
 #include "flow/PrefKeys.h"
 #include "services/firebasecall.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -2,6 +2,7 @@
 
 #include "cosmetics/ButtonHandler.h"
 #include "flow/LevelManager.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A level gate over a locked skin button: opens once the player has reached `levelno`.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

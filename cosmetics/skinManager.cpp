@@ -4,6 +4,7 @@
 #include "cosmetics/ShopManagerSteps.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
+#include "platform/engine.h"
 
 namespace qs {
 

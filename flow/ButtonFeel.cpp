@@ -1,4 +1,5 @@
 #include "flow/ButtonFeel.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -2,7 +2,7 @@
 // How a button answers the finger: its image darkens while it is held down, and a click plays
 // the click sound.
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {

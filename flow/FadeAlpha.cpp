@@ -1,5 +1,6 @@
 #include "flow/FadeAlpha.h"
 
+#include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace qs {

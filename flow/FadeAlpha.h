@@ -1,7 +1,7 @@
 #pragma once
 // Eases the alpha of its object's image from `from` to `to` over `seconds`, each time the
 // object is shown (fade overlays).
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -40,4 +40,12 @@ void GlobalConstant::SetIsVibrationOn(Prefs& prefs, int value) {
     prefs.setInt(PrefKeys::IsVibrationOn, value);
 }
 
+std::string GlobalConstant::OpenPrivacyPolicy(Device& device) {
+    const std::string& url = PrivacyPolicyUrl;
+    if (url.empty()) return "no privacy-policy address configured";
+    const bool page = url.find("://") == std::string::npos;
+    if (page ? device.openShippedPage(url) : device.openUrl(url)) return {};
+    return "privacy-policy address refused: " + url;
+}
+
 }  // namespace qs

@@ -4,7 +4,7 @@
 // root behaviour (board's LevelScript) carries it, so the controller needs nothing from board/.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

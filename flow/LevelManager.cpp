@@ -11,6 +11,7 @@
 #include "flow/PrefKeys.h"
 #include "flow/hint.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 #include "services/AnalyticsManager.h"
@@ -37,6 +38,7 @@ void initialValues() {
 constexpr float kStoreDelay = 1.5f;  // win to stored level
 constexpr float kNextDelay = 1.0f;   // stored level to next button
 constexpr float kFailFlash = 0.5f;
+constexpr float kRewardNoteSeconds = 2.5f;
 constexpr float kFadeDelay = 1.0f;
 constexpr double kReloadWait = 0.5;
 constexpr float kSelectionDelay = 3.0f;
@@ -300,7 +302,7 @@ void LevelManager::levelcomplete() {
             e.log("LevelManager: no mediation ad manager; no interstitial");
     }
 
-    awardStars(wonLevel_);
+    awardStars();
 
     if (count <= 0) {
         activate(firstText % 2 == 0 ? Excellent : perfectSp, true);
@@ -328,11 +330,15 @@ int LevelManager::bestStars(Engine& engine, int level) {
     return std::clamp(engine.prefs().getInt(PrefKeys::LevelStars(level), 0), 0, 3);
 }
 
-// The card shows what this stroke earned; the store keeps the level's best.
-void LevelManager::awardStars(int level) {
+// The card shows at once what this stroke earned; the store keeps the level's best when the win
+// itself is stored, after the level, so a store with room for little keeps the progress first.
+void LevelManager::awardStars() {
     starsWon_ = starsFor(count, hintShown_);
     for (std::size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->sprite = static_cast<int>(i) < starsWon_ ? starEarned : starMissed;
+}
+
+void LevelManager::storeStars(int level) {
     if (starsWon_ > bestStars(engine(), level)) engine().prefs().setInt(PrefKeys::LevelStars(level), starsWon_);
 }
 
@@ -345,6 +351,7 @@ void LevelManager::storeWin() {
     noteReached(next);
     // Another copy of the game on the same store may be further on; a win never lowers the level.
     if (next > LevelNum()) setLevelNum(next);
+    storeStars(wonLevel_);
 }
 
 // Going to the background between the win and the timed store keeps the win: a phone may end a
@@ -473,6 +480,9 @@ void LevelManager::skipLevel() {
             lm->once = true;
         },
         "Skip_Level" + std::to_string(LevelNum()) + "1");
+    rewarded->RewardMissed = [self] {
+        if (LevelManager* lm = self.get()) lm->showRewardNote();
+    };
 }
 
 void LevelManager::HintBtn() {
@@ -491,7 +501,19 @@ void LevelManager::HintBtn() {
             activate(lm->hintwithoutAd, true);
         },
         "Hint_Level_No " + std::to_string(LevelNum()) + "1");
+    rewarded->RewardMissed = [self] {
+        if (LevelManager* lm = self.get()) lm->showRewardNote();
+    };
 }
+
+void LevelManager::showRewardNote() {
+    if (!rewardNote) return;
+    rewardNote->setActive(true);
+    cancelInvoke(&LevelManager::hideRewardNote);
+    invoke(&LevelManager::hideRewardNote, kRewardNoteSeconds);
+}
+
+void LevelManager::hideRewardNote() { activate(rewardNote, false); }
 
 void LevelManager::HintBtnNoAd() {
     if (!currentlevelscript || !currentlevelscript->hints) return;
@@ -534,12 +556,8 @@ void LevelManager::soundOn() { engine().audio().volume = 1; }
 void LevelManager::soundOff() { engine().audio().volume = 0; }
 
 void LevelManager::PPbtn() {
-    const std::string& url = GlobalConstant::PrivacyPolicyUrl;
-    if (url.empty()) {
-        engine().log("LevelManager: no privacy-policy address configured");
-        return;
-    }
-    if (!engine().device().openUrl(url)) engine().log("LevelManager: privacy-policy address refused: " + url);
+    const std::string why = GlobalConstant::OpenPrivacyPolicy(engine().device());
+    if (!why.empty()) engine().log("LevelManager: " + why);
 }
 
 }  // namespace qs

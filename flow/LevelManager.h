@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 #include "platform/template.h"
 #include "platform/ui.h"
@@ -110,6 +110,10 @@ public:
     // failure flash.
     Text* failReason = nullptr;
     SceneObject* deadEndMark = nullptr;
+    // A short note over the board, shown when a hint's or skip's advert closes before it paid.
+    SceneObject* rewardNote = nullptr;
+    void showRewardNote();
+    void hideRewardNote();
     // The completion card's three stars, left to right, and their earned and missed pictures.
     std::vector<Image*> stars;
     std::string starEarned = "star";
@@ -175,8 +179,6 @@ public:
 
     // The index into Levels chosen at set-up, -1 before.
     int selectedIndex() const { return selectedIndex_; }
-    // True while a reload has been asked for and not yet started.
-    bool reloadPending() const { return reloadPending_; }
     // True from a level choice until its reload starts.
     bool selectionPending() const { return selectionPending_; }
 
@@ -191,7 +193,8 @@ private:
     void startFill(float target);
     double pacingThreshold() const;
 
-    void awardStars(int level);
+    void awardStars();
+    void storeStars(int level);
 
     int selectedIndex_ = -1;
     int starsWon_ = 0;

@@ -7,6 +7,7 @@
 #include "flow/LevelManager.h"
 #include "flow/LevelTile.h"
 #include "flow/PrefKeys.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 
 namespace qs {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {

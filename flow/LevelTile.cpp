@@ -6,6 +6,7 @@ namespace qs {
 
 namespace {
 const Color kInk{0.16f, 0.17f, 0.27f, 1};
+const Color kLockInk{0.93f, 0.94f, 0.98f, 1};
 const Color kStarGold{1.0f, 0.72f, 0.1f, 1};
 const Color kStarMissed{0.45f, 0.47f, 0.58f, 1};
 
@@ -29,17 +30,17 @@ void dressLevelTile(Engine& e, SceneObject& tile, Image& face, TileState state, 
     const float k = cell / 200;
     const bool locked = state == TileState::Locked;
     face.color = state == TileState::Current ? colours.current : (locked ? colours.locked : colours.reached);
-    if (locked) face.color.edit()->a = 0.6f;
 
     Text& number = e.create("number", &tile).add<Text>();
     number.text = std::to_string(static_cast<long long>(level) + 1);
     number.color = kInk;
     if (locked) {
-        // The padlock is the tile's picture; the number stays readable under it.
-        picture(e, tile, "lock", "icon_lock", {0, 26 * k}, {96 * k, 96 * k}, kInk);
+        // The padlock is the tile's picture, light on the dimmed face of a tile that cannot be
+        // pressed; the number stays readable under it.
+        picture(e, tile, "lock", "icon_lock", {0, 26 * k}, {96 * k, 96 * k}, kLockInk);
         number.place({0.5f, 0.5f}, {0, -56 * k}, {cell, 64 * k});
         number.fontSize = 56 * k;
-        number.color.edit()->a = 0.8f;
+        number.color = {kLockInk.r, kLockInk.g, kLockInk.b, 0.8f};
         return;
     }
     number.place({0.5f, 0.5f}, {0, 18 * k}, {cell, 100 * k});

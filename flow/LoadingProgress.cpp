@@ -1,4 +1,5 @@
 #include "flow/LoadingProgress.h"
+#include "platform/engine.h"
 
 #include <string>
 

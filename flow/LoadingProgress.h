@@ -2,7 +2,7 @@
 // The splash scene's loading bar: a timed fill, not a measure of real work. The bar fills at
 // `multiplaxer` percent per second; on the first frame past 100 % the level scene (build index 1)
 // is requested, once.
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {
@@ -12,6 +12,7 @@ public:
     // The rate the splash scene sets, percent per second; also what a rate at or below zero
     // falls back to, since such a rate would never leave the splash.
     static constexpr int kAuthoredRate = 34;
+    // The level scene's build index, which the composition root registers it under.
     static constexpr int kLevelSceneIndex = 1;
 
     Image* slider = nullptr;    // the bar; its fill shows the progress

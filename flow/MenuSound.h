@@ -1,6 +1,6 @@
 #pragma once
 // Menu sound hook kept by the scenes; both operations do nothing (buttons play their own click).
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

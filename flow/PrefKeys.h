@@ -35,12 +35,12 @@ inline std::string LevelStars(int level) { return "levelStars" + std::to_string(
 inline std::string ClaimStatus(int index) { return "claimstt" + std::to_string(index); }
 
 // Progress only rises when two copies of the game share a store: the level, the highest level,
-// the hard-level cadence, unlocks, claims and the shops' first-start marks. Switches and
-// selections are last writer wins.
+// the hard-level cadence, the best stars, unlocks, claims and the shops' first-start marks.
+// Switches and selections are last writer wins.
 inline PrefMerge mergeOf(const std::string& key) {
     for (const char* k : {Level, HighestLevel, LevelCheck, FirstTime, FirstTimeBg})
         if (key == k) return PrefMerge::NeverLower;
-    for (const char* prefix : {"SkinUnlocked", "bgSkinUnlocked", "claimstt"})
+    for (const char* prefix : {"SkinUnlocked", "bgSkinUnlocked", "claimstt", "levelStars"})
         if (key.rfind(prefix, 0) == 0) return PrefMerge::NeverLower;
     return PrefMerge::LastWriter;
 }

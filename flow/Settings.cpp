@@ -3,6 +3,7 @@
 #include "flow/GlobalConstant.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 
 namespace qs {
 
@@ -47,12 +48,8 @@ void Settings::soundOn() { engine().audio().volume = 1; }
 void Settings::soundOff() { engine().audio().volume = 0; }
 
 void Settings::PrivacyPolicy() {
-    const std::string& url = GlobalConstant::PrivacyPolicyUrl;
-    if (url.empty()) {
-        engine().log("Settings: no privacy-policy address configured");
-        return;
-    }
-    if (!engine().device().openUrl(url)) engine().log("Settings: privacy-policy address refused: " + url);
+    const std::string why = GlobalConstant::OpenPrivacyPolicy(engine().device());
+    if (!why.empty()) engine().log("Settings: " + why);
 }
 
 }  // namespace qs

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel: shows and toggles the sound and vibration switches, opens the privacy page.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 // the tutorial's root.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {

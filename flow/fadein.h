@@ -1,6 +1,6 @@
 #pragma once
 // A fade overlay that hides itself one second after every activation.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hides its object 3 s after the object's first frame, once per object life: a later
 // re-activation is not hidden again.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -1,4 +1,5 @@
 #include "flow/hint.h"
+#include "platform/engine.h"
 
 #include <string>
 

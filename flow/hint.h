@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "flow/hintPlayback.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

@@ -5,7 +5,7 @@
 // templates only read and write them.
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs::hintPlayback {

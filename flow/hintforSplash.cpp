@@ -1,4 +1,5 @@
 #include "flow/hintforSplash.h"
+#include "platform/engine.h"
 
 #include <string>
 

@@ -1,4 +1,5 @@
 #include "flow/hintfortutorial.h"
+#include "platform/engine.h"
 
 #include <string>
 

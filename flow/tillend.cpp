@@ -1,4 +1,5 @@
 #include "flow/tillend.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -1,4 +1,5 @@
 #include "flow/uimana.h"
+#include "platform/engine.h"
 
 namespace qs {
 

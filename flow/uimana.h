@@ -1,6 +1,6 @@
 #pragma once
 // The restart button: loads the active scene again at once, so the same level starts anew.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

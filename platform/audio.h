@@ -2,7 +2,7 @@
 // Audio sources on scene objects and the global volume. Clips are named synthesised sounds.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 
 namespace qs {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 #include "platform/watched.h"
 
@@ -26,8 +26,8 @@ public:
     // The active camera tagged "MainCamera", or null.
     static Camera* main(Engine& engine);
 
-    void awake() override { engine().track(this); }
-    void onDestroy() override { engine().untrack(this); }
+    void awake() override;
+    void onDestroy() override;
 };
 
 // A named render material: a colour with a little shine. Compared by name.

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 #include "platform/watched.h"
 
@@ -179,8 +179,8 @@ public:
     double result = 0;  // the last measured percent
 
     // Projectors list themselves with the engine, so a figure finds its own without a walk.
-    void awake() override { engine().track(this); }
-    void onDestroy() override { engine().untrack(this); }
+    void awake() override;
+    void onDestroy() override;
 
     // Points the projector at a tube, or detaches it with null; measures at once.
     void setSpline(Tube* tube);

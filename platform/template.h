@@ -3,7 +3,7 @@
 // into the running scene as many times as needed. Each copy is a fresh set of objects.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

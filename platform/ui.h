@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/objects.h"
+#include "platform/screen.h"
 #include "platform/watched.h"
 
 namespace qs {
@@ -15,12 +16,12 @@ namespace qs {
 // then covers the whole screen, so edge-anchored elements follow the screen's edges.
 class Canvas : public Behaviour {
 public:
-    Watched<Vec2> referenceResolution = Vec2{1080, 1920};
+    Watched<Vec2> referenceResolution = kReferenceScreen;
     Watched<int> sortOrder = 0;  // higher draws on top and catches the pointer first
     float scale() const;      // screen pixels per canvas unit
     Rect rectInUnits() const;  // the canvas in canvas units, origin lower left
-    void awake() override { engine().track(this); }
-    void onDestroy() override { engine().untrack(this); }
+    void awake() override;
+    void onDestroy() override;
 };
 
 // Anchored rectangle, in the parent's canvas-unit frame.

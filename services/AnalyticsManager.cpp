@@ -2,6 +2,7 @@
 
 #include "platform/attribution.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "platform/game_analytics.h"
 #include "platform/remote_config.h"
 #include "services/firebasecall.h"

@@ -4,7 +4,7 @@
 // ad revenue to the attribution and app-metrics services.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "services/AppmetricaAnalytics.h"
 
 namespace qs {

@@ -1,4 +1,5 @@
 #include "services/AppPreferences.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -1,4 +1,5 @@
 #include "services/AppmetricaAnalytics.h"
+#include "platform/engine.h"
 
 #include <cctype>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/app_metrics.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -1,6 +1,7 @@
 #include "services/PrefListner.h"
 
 #include "services/AppPreferences.h"
+#include "platform/engine.h"
 
 namespace qs {
 

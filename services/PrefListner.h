@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/companion.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

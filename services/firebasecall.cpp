@@ -1,4 +1,5 @@
 #include "services/firebasecall.h"
+#include "platform/engine.h"
 
 namespace qs {
 

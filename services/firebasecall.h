@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/remote_config.h"
 
 namespace qs {

@@ -21,16 +21,12 @@ allowed[content]="platform runtime $below content"
 # The game and its interface may use the standard library only.
 std_only="platform $*"
 
-# The windows' programs still make the game themselves.
-composes="backends/desktop/main.cpp backends/web/main.cpp"
-
 bad=0
 report() { echo "$1: $2" >&2; bad=1; }
 
 for folder in "${!allowed[@]}"; do
   [[ -d $folder ]] || continue
   while IFS= read -r -d '' file; do
-    [[ " $composes " == *" $file "* ]] && continue
     while IFS= read -r line; do
       if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
         path=${BASH_REMATCH[1]}

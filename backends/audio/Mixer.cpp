@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backends/audio/Synth.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

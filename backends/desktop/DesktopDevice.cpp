@@ -1,5 +1,7 @@
 #include "backends/desktop/DesktopDevice.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 
 #include <fstream>
@@ -14,6 +16,21 @@ bool DesktopDevice::openUrl(const std::string& url) {
         say("device: refused to open \"" + url + "\" (only http and https addresses)");
         return false;
     }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        say(std::string("device: could not open ") + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool DesktopDevice::openShippedPage(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path page = std::filesystem::absolute(std::filesystem::path(pagesDir_) / name, ec);
+    if (!isShippedPageName(name) || ec || !std::filesystem::is_regular_file(page, ec)) {
+        say("device: no page \"" + name + "\" shipped in " + pagesDir_);
+        return false;
+    }
+    const std::string url = "file://" + page.string();
     if (SDL_OpenURL(url.c_str()) != 0) {
         say(std::string("device: could not open ") + url + ": " + SDL_GetError());
         return false;

@@ -12,9 +12,11 @@ namespace qs {
 class DesktopDevice : public Device {
 public:
     using Logger = std::function<void(const std::string&)>;
-    explicit DesktopDevice(Logger log = {}) : log_(std::move(log)) {}
+    // `pagesDir`: the folder of the pages shipped with the game.
+    explicit DesktopDevice(Logger log = {}, std::string pagesDir = {}) : log_(std::move(log)), pagesDir_(std::move(pagesDir)) {}
 
     bool openUrl(const std::string& url) override;
+    bool openShippedPage(const std::string& name) override;
     void setKeepScreenAwake(bool on) override;
     int processorCount() const override;
     long long availableMemoryBytes() const override;
@@ -27,6 +29,7 @@ private:
         if (log_) log_(line);
     }
     Logger log_;
+    std::string pagesDir_;
 };
 
 }  // namespace qs

@@ -20,7 +20,6 @@ public:
 
     void warningPulse() override;
     int pulses() const { return pulses_; }
-    bool hasMotor() const { return haptic_ != nullptr; }
 
 private:
     _SDL_Haptic* haptic_ = nullptr;

@@ -30,11 +30,11 @@
 #include "backends/gl/DemoScene.h"
 #include "backends/gl/GlRenderer.h"
 #include "backends/shell/AppShell.h"
+#include "backends/shell/GameHost.h"
 #include "platform/engine.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/FilePrefs.h"
-
-#include "app/Game.h"
+#include "runtime/sdk/AdSetting.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ struct AudioOut {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int qs::runWindow(int argc, char** argv, const qs::GameHost& host) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
     if (std::string why; !opt.dataDir.empty() && !qs::makeDataDir(opt.dataDir, why)) {
@@ -269,15 +269,15 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(opt.frames > 0 ? 0 : 1);
 
     // Platform services. The store's load report reaches the game's log once the engine exists.
-    std::string dataDir = opt.dataDir.empty() ? qs::defaultDataDir() : opt.dataDir;
+    std::string dataDir = opt.dataDir.empty() ? qs::defaultDataDir(host.dataFolderName) : opt.dataDir;
     qs::EarlyLog early;
     auto gameLog = early.writer();
     qs::FilePrefs prefs(qs::prefsPathIn(dataDir), gameLog);
-    qs::DesktopDevice device(gameLog);
+    qs::DesktopDevice device(gameLog, QS_PAGES_DIR);
     qs::SdlHaptics haptics(gameLog);
 
     std::unique_ptr<qs::Engine> demoEngine;
-    std::unique_ptr<qs::Game> game;
+    std::unique_ptr<qs::HostedGame> game;
     qs::Engine* engine = nullptr;
     if (opt.demo) {
         demoEngine = std::make_unique<qs::Engine>();
@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
         qs::GameOptions go;
         go.dataDir = dataDir;
         go.levelsDir = opt.levelsDir;
-        go.remoteFile = qs::Game::shippedRemoteDocument();
+        go.remoteFile = host.shippedRemoteDocument;
         go.adPreview = opt.adPreview;
         go.collapsibleBanner = opt.collapsibleBanner;
         go.adSettings = opt.adSettings;
@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
         go.prefs = &prefs;
         go.device = &device;
         go.haptics = &haptics;
-        game = std::make_unique<qs::Game>(go);
+        game = host.make(go);
         engine = &game->engine();
     }
     engine->log().setSink(stderrLog);
@@ -374,7 +374,12 @@ int main(int argc, char** argv) {
         // run never waits.
         SDL_Event e;
         if (opt.frames < 0 && wait > 0) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) handle(e);
+            // Nothing due (an infinite wait) or not for a day: only an event wakes the loop.
+            if (!(wait < 86400)) {
+                if (SDL_WaitEvent(&e)) handle(e);
+            } else if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
+                handle(e);
+            }
         }
         while (SDL_PollEvent(&e)) handle(e);
         if (!running) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace qs {
@@ -20,7 +21,7 @@ void CameraFit::apply(Engine& engine) {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.life->alive; }),
                        entries_.end());
     }
-    const Vec2 reference = canvas_ ? canvas_->referenceResolution.get() : Vec2{1080, 1920};
+    const Vec2 reference = canvas_ ? canvas_->referenceResolution.get() : kReferenceScreen;
     for (Camera* cam : cameras_) {
         auto it = std::find_if(entries_.begin(), entries_.end(),
                                [cam](const Entry& e) { return e.camera == cam && e.life == cam->lifetime(); });

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

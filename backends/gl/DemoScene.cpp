@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"

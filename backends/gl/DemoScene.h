@@ -3,7 +3,7 @@
 // a background, a few tubes whose clip ranges grow and shrink, the pencil at the tip of one,
 // particles, a line, and a canvas with a slider, an image filling up, texts and a button that
 // steps through the backgrounds. `quillstroke --demo [N]` shows it (N: first background).
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

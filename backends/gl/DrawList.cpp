@@ -1,4 +1,5 @@
 #include "backends/gl/DrawList.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 
@@ -26,7 +27,9 @@ struct Walker {
             Behaviour* x = b.get();
             if (x->destroyed()) continue;
             if (const auto* t = behaviourCast<const Tube>(x)) {
-                if (t->enabled()) list.tubes.push_back(t);
+                if (!t->enabled()) continue;
+                list.tubes.push_back(t);
+                if (const auto* look = o.get<MeshRenderer>(); look && !look->enabled()) list.hiddenTubes.push_back(t);
             } else if (const auto* s = behaviourCast<const SpriteRenderer>(x)) {
                 if (s->enabled()) (s->order >= 0 ? list.frontSprites : list.backSprites).push_back(s);
             } else if (const auto* l = behaviourCast<const LineRenderer>(x)) {

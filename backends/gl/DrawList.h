@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
@@ -29,8 +29,12 @@ struct DrawList {
 
     const Camera* camera = nullptr;
     std::vector<const SpriteRenderer*> backSprites, frontSprites;  // order < 0, order >= 0
-    // Enabled tubes in tree order; one showing nothing (an empty clip range) draws nothing.
+    // Enabled tubes with their look (if any) enabled, in tree order; one showing nothing (an empty
+    // clip range) draws nothing.
     std::vector<const Tube*> tubes;
+    // Listed tubes whose look (MeshRenderer) is switched off: they draw nothing. Kept so that a
+    // list gathered after such a switch differs from the one before.
+    std::vector<const Tube*> hiddenTubes;
     std::vector<const LineRenderer*> lines;  // enabled; fewer than two points draw nothing
     std::vector<const ParticleEffect*> effects;  // on active objects
     std::vector<CanvasItems> backCanvases, frontCanvases;  // by sort order

@@ -15,6 +15,7 @@
 #include "backends/gl/ParticleSystem.h"
 #include "backends/gl/SpriteLibrary.h"
 #include "backends/gl/TextLayout.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -1,4 +1,5 @@
 #include "backends/gl/ParticleSystem.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <cmath>

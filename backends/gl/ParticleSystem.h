@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/render.h"
 
 namespace qs {

@@ -217,9 +217,11 @@ Picture pencil() {
     return p;
 }
 
-Picture hand() {
-    Picture p(256, 256);
-    auto d = [](float x, float y) {
+// The pointing hand, moved by `at` from its place in its own picture (fingertip near the centre).
+void drawHand(Picture& p, Vec2 at) {
+    auto d = [at](float x, float y) {
+        x -= at.x;
+        y -= at.y;
         return unionOf({capsule(x, y, {130, 122}, {138, 58}, 15),
                         roundedBox(x, y, 166, 34, 40, 36, 20),
                         capsule(x, y, {160, 70}, {162, 56}, 13),
@@ -230,7 +232,12 @@ Picture hand() {
     shape(p, [=](float x, float y) { return d(x - 5, y + 5) - 2; }, withAlpha(rgb(0x000000), 0.25f));
     shape(p, [=](float x, float y) { return d(x, y) - 4; }, rgb(0x2c3140));
     shape(p, d, rgb(0xffffff));
-    shape(p, [](float x, float y) { return roundedBox(x, y, 134, 111, 7, 5, 4); }, rgb(0xe6e9f0));
+    shape(p, [at](float x, float y) { return roundedBox(x - at.x, y - at.y, 134, 111, 7, 5, 4); }, rgb(0xe6e9f0));
+}
+
+Picture hand() {
+    Picture p(256, 256);
+    drawHand(p, {0, 0});
     return p;
 }
 
@@ -450,16 +457,23 @@ Picture description(bool dark) {
     return p;
 }
 
+// How to play: a finger tracing a small figure in one stroke. The triangle's tubes are pale
+// where still to draw; the traced part (one side and most of the next) is solid, from a start
+// dot to the fingertip.
 Picture howto(bool dark) {
-    Picture p(256, 128);
-    for (int i = 0; i < 9; ++i) {
-        float t = static_cast<float>(i) / 8.0f;
-        float cx = 30 + t * 180, cy = 64 + 36 * std::sin(t * kPi * 1.5f);
-        fill(p, [=](float x, float y) { return circle(x, y, cx, cy, 6); }, artInk(dark), cx - 8, cy - 8, cx + 8, cy + 8);
-    }
-    shape(p, [](float x, float y) {
-        return std::min(capsule(x, y, {214, 34}, {236, 60}, 5), capsule(x, y, {214, 34}, {244, 30}, 5));
-    }, artAccent(dark));
+    Picture p(256, 256);
+    const Vec2 a{48, 64}, b{208, 64}, c{128, 204};
+    const Vec2 tip{b.x + (c.x - b.x) * 0.6f, b.y + (c.y - b.y) * 0.6f};
+    const float r = 11;
+    shape(p, [=](float x, float y) {
+        return unionOf({capsule(x, y, a, b, r), capsule(x, y, b, c, r), capsule(x, y, c, a, r)});
+    }, withAlpha(artInk(dark), 0.3f));
+    shape(p, [=](float x, float y) { return std::min(capsule(x, y, a, b, r), capsule(x, y, b, tip, r)); },
+          artAccent(dark));
+    shape(p, [=](float x, float y) { return circle(x, y, a.x, a.y, r + 5); }, artAccent(dark));
+    shape(p, [=](float x, float y) { return circle(x, y, a.x, a.y, r - 4); }, withAlpha(rgb(0xffffff), 0.9f));
+    // The hand of the tracer, its fingertip on the stroke's end.
+    drawHand(p, {tip.x - 130, tip.y - 134});
     return p;
 }
 

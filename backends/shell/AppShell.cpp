@@ -1,4 +1,5 @@
 #include "backends/shell/AppShell.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,26 +26,27 @@ void AppShell::setPaused(bool paused) {
     engine_.applicationPause(paused);
     if (hooks_.pauseAudio) hooks_.pauseAudio(paused);
     redraw_ = true;
+    span_ = kMaxFrameTime;  // time in the background is not made up
 }
 
 AppShell::Step AppShell::frame(double elapsed) {
-    float dt = static_cast<float>(std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, kMaxFrameTime));
-    fit_.apply(engine_);
-    engine_.frame(dt, input_.sample());
-    ++frames_;
-    if (hooks_.syncAudio) hooks_.syncAudio(engine_);
-
-    // The list is gathered again only when the scene changed shape; a new one that lists the
-    // same pieces (an invisible helper made or dropped) changes nothing on screen.
-    if (engine_.sceneVersion() != listScene_) {
-        listScene_ = engine_.sceneVersion();
-        DrawList fresh = gatherDrawList(engine_);
-        if (!(fresh == list_)) {
-            list_ = std::move(fresh);
-            listChanged_ = true;
-        }
+    // A wait the last answer allowed is made up in steps of at most kMaxFrameTime, so game time
+    // stays right; a longer gap (a stall, a machine that slept) counts as kMaxFrameTime.
+    const double span = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, span_);
+    const int steps = std::max(1, static_cast<int>(std::ceil(span / kMaxFrameTime - 1e-9)));
+    const float dt = static_cast<float>(span / steps);
+    for (int i = 0; i < steps; ++i) {
+        fit_.apply(engine_);
+        // The waited time passed before the events that ended it: the steps that make it up see
+        // the pointer up where it was (a wait only follows a frame with no pointer down), and
+        // the last one the input.
+        engine_.frame(dt, i + 1 < steps ? InputFrame{false, false, false, engine_.input().pointerPosition(), {}, {}}
+                                        : input_.sample());
+        ++frames_;
+        if (hooks_.syncAudio) hooks_.syncAudio(engine_);
+        gather();
+        particles_.update(list_.effects, dt);
     }
-    particles_.update(list_.effects, dt);
     bool moving = movesWithTime(list_) || particles_.count() > 0 || (hooks_.busy && hooks_.busy());
     Step step;
     if (redraw_ || !drewAny_ || moving || listChanged_ || pictureVersion() != drawnPicture_) {
@@ -58,11 +60,25 @@ AppShell::Step AppShell::frame(double elapsed) {
         ++drawn_;
     }
     double due = engine_.secondsUntilDue();
-    if (step.drew || moving || input_.anyDown() || due <= 0)
+    if (step.drew || moving || input_.anyDown() || due <= 0 || engine_.ranCallbacks())
         step.waitSeconds = 0;
     else
-        step.waitSeconds = std::min(due, kMaxFrameTime);
+        step.waitSeconds = due;
+    span_ = std::isfinite(step.waitSeconds) ? step.waitSeconds + kMaxFrameTime : kLongestCatchUp;
     return step;
+}
+
+void AppShell::gather() {
+    // The list is gathered again only when the scene changed shape; a new one that lists the
+    // same pieces (an invisible helper made or dropped) changes nothing on screen.
+    if (engine_.sceneVersion() != listScene_) {
+        listScene_ = engine_.sceneVersion();
+        DrawList fresh = gatherDrawList(engine_);
+        if (!(fresh == list_)) {
+            list_ = std::move(fresh);
+            listChanged_ = true;
+        }
+    }
 }
 
 }  // namespace qs

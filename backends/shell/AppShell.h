@@ -12,11 +12,12 @@
 // Nothing on the game's side has to ask for it, and a still frame reads no part of the scene.
 //
 // Pace: the frame's answer says how long the backend may wait for its next frame if no event
-// comes: 0 (the display's next refresh) after a frame that drew, while a pointer is down, or
-// while the engine has work due (starts, routines waiting a frame or a condition, a load);
-// otherwise the time to the engine's next delayed call, process timer or timed wait, but never
-// more than kMaxFrameTime, so per-frame updates that change the picture only now and then still
-// show within that time, and no frame after a wait sees a step longer than kMaxFrameTime.
+// comes: 0 (the display's next refresh) after a frame that drew, while a pointer is down, while
+// the engine has work due (starts, routines waiting a frame or a condition, a load) or after a
+// frame that ran callbacks (their effects may show in the next frame's updates); otherwise the
+// time to the engine's next delayed call, process timer or timed wait, infinite when none is
+// due. The frame after a wait makes the waited time up in engine steps of at most
+// kMaxFrameTime, so game time stays right however long the page slept.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@
 #include "backends/gl/DrawList.h"
 #include "backends/gl/ParticleSystem.h"
 #include "backends/shell/TouchRouter.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 
@@ -46,7 +47,10 @@ private:
 
 class AppShell {
 public:
-    static constexpr double kMaxFrameTime = 0.1;  // seconds; also the longest wait between frames
+    static constexpr double kMaxFrameTime = 0.1;  // seconds: the longest engine step
+    // The longest time made up after a wait with nothing due (an idle player's return): no timer
+    // waits on it, and making up minutes would hold the first frame after it.
+    static constexpr double kLongestCatchUp = 1;
 
     struct Hooks {
         std::function<void(const DrawList&, const ParticleSystem&)> draw;
@@ -70,9 +74,11 @@ public:
 
     struct Step {
         bool drew = false;
-        double waitSeconds = 0;  // how long the backend may wait for the next frame
+        double waitSeconds = 0;  // how long the backend may wait for the next frame; may be infinite
     };
-    // One frame: `elapsed` is the real time since the last one (clamped to kMaxFrameTime).
+    // One frame: `elapsed` is the real time since the last one. Up to the wait the last frame
+    // allowed (plus kMaxFrameTime) it is run as that many engine steps of at most kMaxFrameTime
+    // each; beyond that it is cut (a stall or a machine that slept is not made up).
     Step frame(double elapsed);
 
     std::uint64_t framesRun() const { return frames_; }
@@ -88,6 +94,9 @@ private:
     bool paused_ = false;
     bool redraw_ = true;
     bool drewAny_ = false;
+    void gather();
+
+    double span_ = kMaxFrameTime;  // the longest elapsed time the next frame makes up
     DrawList list_;
     std::uint64_t listScene_ = 0;    // Engine::sceneVersion the list was gathered at
     bool listChanged_ = false;       // since the last drawn frame

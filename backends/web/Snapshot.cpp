@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/splines.h"
@@ -49,7 +50,7 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
         e["completed"] = t->IsCompleted;
         if (const MeshRenderer* mr = t->object().get<MeshRenderer>()) {
             e["material"] = mr->material->name;
-            e["color"] = {mr->material.color.r, mr->material.color.g, mr->material.color.b};
+            e["color"] = {mr->material->color.r, mr->material->color.g, mr->material->color.b};
         }
         json pts = json::array();
         if (cam)
@@ -71,7 +72,7 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
     json buttons = json::array();
     for (Button* b : engine.findBehaviours<Button>()) {
         Rect r = b->screenRect();
-        buttons.push_back({{"name", b->object().name()}, {"interactable", b->interactable}, {"center", css(r.center())}});
+        buttons.push_back({{"name", b->object().name()}, {"interactable", b->interactable.get()}, {"center", css(r.center())}});
     }
     j["buttons"] = buttons;
 
@@ -89,6 +90,23 @@ std::string snapshotJson(Engine& engine, const SnapshotExtras& x) {
     j["safeInsets"] = {traits.insetLeft / dpr, traits.insetRight / dpr, traits.insetTop / dpr, traits.insetBottom / dpr};
     j["reducedMotion"] = traits.reducedMotion;
     if (cam) j["camera"] = {cam->object().position().x, cam->object().position().y};
+
+    // What the player reads, and which picture each named image shows where (the stars of a
+    // win, a tile's marks, the shop's preview), for the active ones; rectangles as `controls`.
+    json texts = json::array();
+    for (Text* t : engine.findBehaviours<Text>())
+        if (t->object().activeInHierarchy() && !t->text.empty())
+            texts.push_back({{"name", t->object().name()}, {"text", t->text}});
+    j["texts"] = texts;
+    json sprites = json::array();
+    for (Image* img : engine.findBehaviours<Image>())
+        if (img->object().activeInHierarchy() && !img->sprite.empty()) {
+            Rect r = img->screenRect();
+            sprites.push_back({{"name", img->object().name()},
+                               {"sprite", img->sprite},
+                               {"rect", {r.x / dpr, (screen.y - r.y - r.h) / dpr, r.w / dpr, r.h / dpr}}});
+        }
+    j["sprites"] = sprites;
 
     json active = json::array();
     for (SceneObject* r : engine.roots()) collectActive(*r, active);

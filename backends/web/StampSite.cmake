@@ -2,8 +2,8 @@
 # one version id. Writes build.json (the version, and the name, size and hash of each file kept
 # for offline play) and sw.js (the offline worker for exactly these files). Identical files give
 # the identical version, so rebuilding without changes keeps the installed copy. With PAGE, the site's index.html is first written from that page, with the sizes
-# of the program's files in place of @QS_SIZES@: the page checks and counts its downloads against
-# them without waiting for build.json.
+# of the program's files in place of @QS_SIZES@ and their SHA-256 in place of @QS_HASHES@: the
+# page checks and counts its downloads against them without waiting for build.json.
 #
 #   cmake -DSITE=DIR -DWORKER=sw.js.template [-DPAGE=index.html.template] -P StampSite.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -12,20 +12,25 @@ if(NOT SITE OR NOT WORKER)
 endif()
 if(PAGE)
   set(sizes "")
+  set(hashes "")
   foreach(name quillstroke.js quillstroke.wasm quillstroke.data)
     if(NOT EXISTS ${SITE}/${name})
       message(FATAL_ERROR "StampSite: ${SITE}/${name} is missing")
     endif()
     file(SIZE ${SITE}/${name} size)
+    file(SHA256 ${SITE}/${name} hash)
     list(APPEND sizes "\"${name}\": ${size}")
+    list(APPEND hashes "\"${name}\": \"${hash}\"")
   endforeach()
   list(JOIN sizes ", " sizes)
+  list(JOIN hashes ", " hashes)
   file(READ ${PAGE} page)
   string(FIND "${page}" "@QS_SIZES@" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "StampSite: ${PAGE} has no @QS_SIZES@ to fill in")
   endif()
   string(REPLACE "@QS_SIZES@" "{${sizes}}" page "${page}")
+  string(REPLACE "@QS_HASHES@" "{${hashes}}" page "${page}")
   # Lines that are only a comment are for readers of the source, not for every player's download.
   string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page "${page}")
   string(REGEX REPLACE "\n[ \t]*/[*][^\n]*[*]/" "" page "${page}")
@@ -36,7 +41,7 @@ if(PAGE)
 endif()
 # What the game needs to start and play offline; the large icons only matter when a browser
 # installs the app, which it does online, so they count towards the version but are not kept.
-set(offline index.html manifest.json quillstroke.js quillstroke.wasm quillstroke.data icon-192.png)
+set(offline index.html manifest.json quillstroke.js quillstroke.wasm quillstroke.data icon-192.png privacy.html)
 set(online icon-512.png icon-maskable-512.png)
 set(entries "")
 set(all "")

@@ -253,6 +253,16 @@ bool WebDevice::openUrl(const std::string& url) {
     return true;
 }
 
+// A page of the site: the browser resolves the plain name against the game's own address.
+bool WebDevice::openShippedPage(const std::string& name) {
+    if (!isShippedPageName(name)) {
+        if (log_) log_("device: refused to open the page \"" + name + "\" (not a page of the game)");
+        return false;
+    }
+    qs_js_open_url(name.c_str());
+    return true;
+}
+
 void WebDevice::setKeepScreenAwake(bool on) { qs_js_keep_awake(on ? 1 : 0); }
 
 int WebDevice::processorCount() const { return qs_js_processors(); }

@@ -31,6 +31,7 @@ public:
     using Logger = std::function<void(const std::string&)>;
     explicit WebDevice(Logger log = {}) : log_(std::move(log)) {}
     bool openUrl(const std::string& url) override;
+    bool openShippedPage(const std::string& name) override;
     void setKeepScreenAwake(bool on) override;
     int processorCount() const override;
     long long availableMemoryBytes() const override;

@@ -17,14 +17,13 @@
 #include "backends/gl/DemoScene.h"
 #include "backends/gl/GlRenderer.h"
 #include "backends/shell/AppShell.h"
+#include "backends/shell/GameHost.h"
 #include "backends/web/Snapshot.h"
 #include "backends/web/StoragePrefs.h"
 #include "backends/web/WebPlatform.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
-#include "app/Game.h"
-#include "content/LevelData.h"
 
 EM_JS(int, qs_js_demo_background, (), {
     var m = /[?&]demo(=([0-9]+))?(&|$)/.exec(location.search);
@@ -80,7 +79,7 @@ struct WebApp {
     std::unique_ptr<WebDevice> device;
     WebHaptics haptics;
     std::unique_ptr<Engine> demoEngine;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<HostedGame> game;
     Engine* engine = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<AppShell> shell;
@@ -94,6 +93,7 @@ struct WebApp {
     // otherwise a timer brings the next frame, and any input asks for one at once.
     bool framePending = false;
     long timer = 0;
+    double timerAt = 0;  // when the timer fires, ms on the page's clock
     double dpr = 1;
     Vec2 cssSize{1, 1};
     Recent interval, gameCpu, drawCpu;
@@ -157,7 +157,7 @@ EM_BOOL onFrame(double time, void*) {
     return EM_FALSE;  // the next one is asked for by schedule()
 }
 
-// A frame the engine's timers or the idle pace asked for runs here, not in an animation frame:
+// A frame the engine's timers asked for runs here, not in an animation frame:
 // it usually draws nothing, and when it does, the browser shows it at its next refresh.
 void onTimer(void*) {
     app->timer = 0;
@@ -171,7 +171,13 @@ void WebApp::schedule(double waitSeconds) {
         timer = 0;
         framePending = true;
         emscripten_request_animation_frame(onFrame, nullptr);
-    } else if (!timer) {
+    } else if (waitSeconds < 86400) {
+        // A timer for the next due work; one set earlier for later work gives way. Nothing due
+        // (an infinite wait) or not for a day: only an event asks for a frame.
+        const double at = emscripten_get_now() + waitSeconds * 1000;
+        if (timer && at >= timerAt) return;
+        if (timer) emscripten_clear_timeout(timer);
+        timerAt = at;
         timer = emscripten_set_timeout(onTimer, waitSeconds * 1000, nullptr);
     }
 }
@@ -248,8 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* qs_snapshot() {
     SnapshotExtras x;
     if (app->game) {
         x.figure = app->game->figureTubes();
-        if (const LevelData* level = app->game->currentLevel())
-            for (const HintStepData& h : level->hint) x.hint.push_back({h.tube, h.comingFromOne});
+        x.hint = app->game->hintSteps();
     }
     x.devicePixelRatio = app->dpr;
     x.hapticPulses = app->haptics.pulses();
@@ -291,8 +296,7 @@ EMSCRIPTEN_KEEPALIVE void qs_storage_changed(const char* key, const char* value)
 
 }  // extern "C"
 
-int main() {
-    using namespace qs;
+int qs::runWindow(int, char**, const GameHost& host) {
     app = new WebApp();  // lives as long as the page
     // Lines written before the engine exists (the store's load report) wait for it.
     app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
@@ -320,7 +324,7 @@ int main() {
         go.prefs = app->prefs.get();
         go.device = app->device.get();
         go.haptics = &app->haptics;
-        app->game = std::make_unique<Game>(go);
+        app->game = host.make(go);
         app->engine = &app->game->engine();
     }
     app->engine->log().setSink([](const std::string& line) { emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str()); });

@@ -1,4 +1,5 @@
 #include "board/alt/ControllerHandler.h"
+#include "platform/engine.h"
 
 #include <cstdio>
 #include <limits>

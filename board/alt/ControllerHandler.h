@@ -3,7 +3,7 @@
 // around it. A standalone drawing aid; nothing on the puzzle's main path reads it.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -1,4 +1,5 @@
 #include "board/alt/DrawLineAlongSpline.h"
+#include "platform/engine.h"
 
 namespace qs {
 

@@ -3,7 +3,7 @@
 // tenth of a unit travelled.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 #include "platform/render.h"
 #include "platform/splines.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The surface that would take pointer events for drawing over a shape; it ignores them.
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 
 namespace qs {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/alt/SplineShape.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 #include "platform/render.h"
 #include "platform/splines.h"

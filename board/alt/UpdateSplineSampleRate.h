@@ -1,6 +1,6 @@
 #pragma once
 // A sample rate a scene can set for its splines; nothing applies it yet.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

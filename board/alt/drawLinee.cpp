@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/engine.h"
 #include "platform/physics.h"
 
 namespace qs {

@@ -4,7 +4,7 @@
 // spline, which a tube created for the stroke shows.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/math.h"
 #include "platform/render.h"
 #include "platform/splines.h"

@@ -2,7 +2,7 @@
 // The nodes and tubes of one drawn shape, as a scene holds them.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

@@ -32,6 +32,7 @@ public:
 class FallbackDevice : public Device {
 public:
     bool openUrl(const std::string&) override { return false; }
+    bool openShippedPage(const std::string&) override { return false; }
     void setKeepScreenAwake(bool) override {}
     int processorCount() const override { return 1; }
     long long availableMemoryBytes() const override { return 0; }
@@ -499,6 +500,7 @@ void Behaviour::stopAllRoutines() {
 void Engine::frame(float deltaTime, const InputFrame& input) {
     inFrame_ = true;
     ++shapeKey_;
+    ranCallbacks_ = false;
     // 1. time and input
     if (!(deltaTime >= 0 && deltaTime <= kMaxFrameStep)) {
         const float kept = deltaTime > kMaxFrameStep ? kMaxFrameStep : 0.0f;
@@ -523,6 +525,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         b->startQueued_ = false;
         if (b->enabledState_ && !b->started_) {
             b->started_ = true;
+            ranCallbacks_ = true;
             b->start();
         }
     }
@@ -543,6 +546,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         Impl::Call call = std::move(it->second);
         impl_->calls.erase(it);
         if (call.life && !call.life->alive) continue;
+        ranCallbacks_ = true;
         call.fn();
     }
 
@@ -568,6 +572,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         if (!ready) continue;
         // The step may start or stop routines, so work on a moved-out copy of the step function.
         Routine step = std::move(r.step);
+        ranCallbacks_ = true;
         Wait w = step();
         auto again = impl_->routines.find(id);
         if (again == impl_->routines.end()) continue;
@@ -591,6 +596,7 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
     impl_->pendingLoad = -1;
     inFrame_ = false;
     sweep();
+    if (load >= 0 || async) ranCallbacks_ = true;
     if (load >= 0) doLoad(load);
     if (async) {
         async->progress = 1;
@@ -671,7 +677,6 @@ void Engine::doLoad(int index) {
     for (SceneObject* r : roots())
         if (!r->persistent_) destroyTree(*r);
     activeScene_ = scene.name;
-    activeIndex_ = index;
     {
         BuildScope build(*this);
         scene.build(*this);
@@ -712,8 +717,10 @@ void Engine::processUiInput() {
         Button* pressed = impl_->pressedButton.get();
         impl_->pressedButton.reset();
         if (pressed && buttonAt(input_.pointerPosition()) == pressed && pressed->interactable &&
-            pressed->isActiveAndEnabled())
+            pressed->isActiveAndEnabled()) {
+            ranCallbacks_ = true;
             pressed->click();
+        }
     }
 }
 

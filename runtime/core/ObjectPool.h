@@ -13,7 +13,7 @@
 // still caught.
 #include <cstddef>
 
-#include "platform/engine.h"  // allocate, release and the allocator for containers
+#include "platform/objects.h"  // allocate, release and the allocator for containers
 
 namespace qs::pool {
 

@@ -35,4 +35,14 @@ bool HeadlessDevice::callStatic(const std::string& className, const std::string&
     return false;
 }
 
+bool HeadlessDevice::openShippedPage(const std::string& name) {
+    if (!isShippedPageName(name)) {
+        say("device: refused to open the page \"" + name + "\" (not a page of the game)");
+        return false;
+    }
+    urls_.push_back("page:" + name);
+    if (onUrl_) onUrl_(urls_.back());
+    return true;
+}
+
 }  // namespace qs

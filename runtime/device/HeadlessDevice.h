@@ -16,6 +16,8 @@ public:
     explicit HeadlessDevice(Logger log = {}) : log_(std::move(log)) {}
 
     bool openUrl(const std::string& url) override;
+    // Records "page:<name>" as an opened address.
+    bool openShippedPage(const std::string& name) override;
     void setKeepScreenAwake(bool on) override { keepAwake_ = on; }
     int processorCount() const override { return processors_; }
     long long availableMemoryBytes() const override { return memory_; }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/physics.h"
 
 namespace qs {

@@ -19,7 +19,7 @@ std::string homeDir() {
 
 }  // namespace
 
-std::string defaultDataDir() {
+std::string defaultDataDir(const std::string& folderName) {
     std::filesystem::path base;
     // Relative values of XDG_DATA_HOME are invalid and ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
@@ -27,7 +27,7 @@ std::string defaultDataDir() {
     } else {
         base = std::filesystem::path(homeDir()) / ".local" / "share";
     }
-    const std::filesystem::path dir = base / "quillstroke";
+    const std::filesystem::path dir = base / folderName;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir.string();

@@ -2,6 +2,8 @@
 
 #include "platform/render.h"
 
+#include "platform/engine.h"
+
 namespace qs {
 
 namespace {
@@ -38,6 +40,9 @@ Ray Camera::screenRay(Vec2 screen) const {
     Vec3 p = screenToWorld(screen);
     return {{p.x, p.y, -kRayStartDepth}, {0, 0, 1}};
 }
+
+void Camera::awake() { engine().track(this); }
+void Camera::onDestroy() { engine().untrack(this); }
 
 Camera* Camera::main(Engine& engine) {
     for (Camera* c : engine.tracked<Camera>())

@@ -1,4 +1,5 @@
 #include "runtime/sdk/AdOverlay.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -279,6 +280,20 @@ void AdOverlay::dismiss() {
     if (!fullScreenShowing()) return;
     panel_->setActive(false);
     ad_ = {};
+}
+
+bool AdOverlay::act(const std::string& action, const std::function<void()>& failed) {
+    if (action == "reward") {
+        finishCountdown();
+    } else if (action == "close") {
+        close();
+    } else if (action == "fail") {
+        failed();
+        dismiss();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void AdOverlay::setStrip(const std::string& id, AdStrip strip) {

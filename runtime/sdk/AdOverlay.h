@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 
 namespace qs {
@@ -62,7 +63,7 @@ inline constexpr float kAdSmallestFont = 40;  // the smallest text on the card
 inline constexpr float kAdMinTouchDp = 48;
 inline constexpr float kAdMinTextDp = 12;
 
-AdPanelLayout layoutAdPanel(Vec2 screen, const ScreenTraits& traits, Vec2 reference = {1080, 1920});
+AdPanelLayout layoutAdPanel(Vec2 screen, const ScreenTraits& traits, Vec2 reference = kReferenceScreen);
 
 class AdOverlay : public Behaviour {
 public:
@@ -80,14 +81,16 @@ public:
     bool showFullScreen(FullScreenAd ad);
     bool fullScreenShowing() const { return panel_ && panel_->activeSelf(); }
     const FullScreenAd* fullScreen() const { return fullScreenShowing() ? &ad_ : nullptr; }
-    double remainingSeconds() const { return remaining_; }
-    bool countdownDone() const { return countdownDone_; }
     // The countdown runs out now (the player watched to the end).
     void finishCountdown();
     // The player pressed the close button.
     void close();
     // Taken away without the close callback (the advert failed while showing).
     void dismiss();
+    // A player's action on the full-screen advert, as the stand-ins take it: "reward" (watched
+    // to the end), "close" (the close button) or "fail" (it failed while showing: `failed` runs,
+    // then the advert is taken away). False, and nothing done, for any other action.
+    bool act(const std::string& action, const std::function<void()>& failed);
 
     // --- strips ---
     void setStrip(const std::string& id, AdStrip strip);  // creates or replaces; shown

@@ -1,4 +1,5 @@
 #include "runtime/sdk/DirectAdsStandIn.h"
+#include "platform/engine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -465,23 +466,13 @@ bool DirectAdsStandIn::act(const std::string& action) {
         return false;
     }
     if (!onScreen_) return false;
-    AdOverlay& o = overlay();
-    if (action == "reward") {
-        o.finishCountdown();
-    } else if (action == "close") {
-        o.close();
-    } else if (action == "fail") {
-        std::shared_ptr<FullScreen> f = onScreen_;
+    return overlay().act(action, [this] {
+        std::weak_ptr<FullScreen> self = onScreen_;
         onScreen_.reset();
-        o.dismiss();
-        std::weak_ptr<FullScreen> self = f;
         post(0, [self] {
             if (auto g = self.lock()) g->failWhileShowing();
         });
-    } else {
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace qs

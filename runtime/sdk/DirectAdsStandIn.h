@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/direct_ads.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "runtime/sdk/AdOverlay.h"
 #include "runtime/sdk/EventSink.h"
 

@@ -1,4 +1,5 @@
 #include "runtime/sdk/MediationAdsStandIn.h"
+#include "platform/engine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -277,24 +278,15 @@ bool MediationAdsStandIn::act(const std::string& action) {
         return false;
     }
     if (!onScreen_) return false;
-    AdOverlay& o = overlay();
-    if (action == "reward") {
-        o.finishCountdown();
-    } else if (action == "close") {
-        o.close();
-    } else if (action == "fail") {
+    return overlay().act(action, [this] {
         OnScreen s = *onScreen_;
         onScreen_.reset();
-        o.dismiss();
         post(0, [this, s] {
             MediationError error{-24, "Failed while showing"};
             callback(s.format, "displayFailed", s.unit, error.message);
             if (cb(s.format).displayFailed) cb(s.format).displayFailed(s.unit, error, s.info);
         });
-    } else {
-        return false;
-    }
-    return true;
+    });
 }
 
 // --- banner

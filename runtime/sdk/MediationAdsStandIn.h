@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/mediation_ads.h"
 #include "runtime/sdk/AdOverlay.h"
 #include "runtime/sdk/EventSink.h"

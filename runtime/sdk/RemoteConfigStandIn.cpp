@@ -1,6 +1,7 @@
 #include "runtime/sdk/RemoteConfigStandIn.h"
 
 #include "runtime/core/TextFile.h"
+#include "platform/engine.h"
 
 #include <limits>
 #include <map>
@@ -58,7 +59,6 @@ void RemoteConfigStandIn::checkAndFixDependencies(std::function<void(DependencyS
 }
 
 void RemoteConfigStandIn::setLogLevel(ServiceLogLevel level) {
-    logLevel_ = level;
     Json p;
     p["level"] = levelName(level);
     call("setLogLevel", dump(p));

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/remote_config.h"
 #include "runtime/sdk/EventSink.h"
 
@@ -40,7 +40,6 @@ public:
     void logEvent(const std::string& name, const std::vector<EventParameter>& parameters) override;
 
     RemoteConfigSettings& settings() { return settings_; }
-    ServiceLogLevel logLevel() const { return logLevel_; }
 
     // Longest document read; a larger file fails the fetch.
     static constexpr long long kMaxDocumentBytes = 1ll << 20;
@@ -56,7 +55,6 @@ private:
     RemoteConfigSettings settings_;
     std::unique_ptr<Values> values_;
     FetchStatus status_ = FetchStatus::Pending;
-    ServiceLogLevel logLevel_ = ServiceLogLevel::Info;
     // Timers still queued in the engine check this before touching the stand-in.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,6 +1,11 @@
 #include "platform/splines.h"
 
+#include "platform/engine.h"
+
 namespace qs {
+
+void SplineProjector::awake() { engine().track(this); }
+void SplineProjector::onDestroy() { engine().untrack(this); }
 
 void SplineProjector::setSpline(Tube* tube) {
     spline = tube;

@@ -2,7 +2,12 @@
 
 #include "platform/ui.h"
 
+#include "platform/engine.h"
+
 namespace qs {
+
+void Canvas::awake() { engine().track(this); }
+void Canvas::onDestroy() { engine().untrack(this); }
 
 float Canvas::scale() const {
     Vec2 s = engine().screenSize();

@@ -5,6 +5,7 @@
 #include "AdsWorld.h"
 #include "app/Game.h"
 #include "support/TempDir.h"
+#include "platform/engine.h"
 
 namespace qs {
 namespace {

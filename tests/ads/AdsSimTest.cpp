@@ -186,6 +186,34 @@ TEST(AdsSim, AWinPastThePacingThresholdShowsTheInterstitialAndTheNextLevelFollow
     EXPECT_EQ((*s)["objects"]["adPanel"], false);
 }
 
+// A hint's or skip's advert closed before its end says so; one watched to the end says nothing.
+TEST(AdsSim, ARewardedAdvertClosedEarlySaysTheRewardNeedsTheWholeVideo) {
+    struct Case {
+        const char* button;
+        bool watched;
+    };
+    for (const Case c : {Case{"hint", false}, Case{"skiplevel", false}, Case{"hint", true}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.watched ? " watched" : " closed early"));
+        SimRun r;
+        ASSERT_TRUE(r.line("pref level 3"));
+        ASSERT_TRUE(r.line("wait-scene level"));
+        ASSERT_TRUE(r.line("wait 2"));
+        ASSERT_TRUE(r.line(std::string("tap ") + c.button));
+        if (c.watched) {
+            ASSERT_TRUE(r.line("ad reward"));
+        }
+        ASSERT_TRUE(r.line("ad close"));
+        ASSERT_TRUE(r.line("frames 2"));
+        ASSERT_TRUE(r.line("dump"));
+        auto lines = r.fresh();
+        EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], !c.watched);
+        ASSERT_TRUE(r.line("wait 3"));
+        ASSERT_TRUE(r.line("dump"));
+        lines = r.fresh();
+        EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], false);
+    }
+}
+
 // Per format, the seconds from each failed load to the load after it; a load that fills closes
 // a sequence.
 std::map<std::string, std::vector<std::vector<double>>> backOffs(const std::vector<Json>& lines) {

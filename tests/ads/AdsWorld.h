@@ -9,6 +9,7 @@
 #include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
 #include "runtime/device/HeadlessDevice.h"
 #include "runtime/prefs/MemoryPrefs.h"

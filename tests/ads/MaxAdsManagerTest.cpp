@@ -7,6 +7,7 @@
 
 #include "AdsWorld.h"
 #include "flow/LevelManager.h"
+#include "platform/engine.h"
 
 namespace qs {
 namespace {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "AdsWorld.h"
+#include "platform/engine.h"
 
 namespace qs {
 namespace {

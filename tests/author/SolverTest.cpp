@@ -149,6 +149,12 @@ TEST(Solver, HintIsASolutionFromAnOddJunctionAndForwardOnlyWhenAsked) {
     std::swap(l.tubes[0].points[0], l.tubes[0].points[1]);
     assignNeighbours(l);
     EXPECT_FALSE(hintStroke(l, solveFigure(l), true).has_value());
+
+    // Strokes may begin on the loop, but the hint begins at the tail's free end, off the seam.
+    LevelData looped = loopOnTail();
+    std::optional<std::vector<StrokeStep>> offSeam = hintStroke(looped, solveFigure(looped));
+    ASSERT_TRUE(offSeam.has_value());
+    EXPECT_EQ(offSeam->front().tube, 1);
 }
 
 TEST(Solver, CheckNamesAFigureTheRulesCannotFinishAndAHintThatIsNoSolution) {

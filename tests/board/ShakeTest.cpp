@@ -2,6 +2,7 @@
 // a second shake starts while the first still runs.
 #include "BoardFixture.h"
 #include "board/CameraShake.h"
+#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

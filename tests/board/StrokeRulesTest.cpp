@@ -105,5 +105,28 @@ TEST_F(Board, ALoopCountsAsDrawnOnlyWhenTheFingerGoesRoundIt) {
     EXPECT_TRUE(drawer().winCheck);
 }
 
+// Pressed on the seam itself, where a loop's start and end meet, the stroke may go either way
+// round: the first move decides, and the loop completes only after the finger has gone round.
+TEST_F(Board, ALoopTouchedOnItsSeamIsDrawnTheWayTheFingerFirstMoves) {
+    struct Case {
+        double touch, turn, end;
+    };
+    const Case cases[] = {{0.999, 0.5, 0.9}, {0.0, 0.5, 0.9}, {0.0, 0.5, 0.1}, {0.999, 0.5, 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "touch " << c.touch << " towards " << c.end);
+        resetProcessStatics();
+        build(ring());
+        const bool forward = c.end > c.turn;
+        pressOn(0, c.touch);
+        dragAlong(0, forward ? 0.0 : 1.0, c.turn, 20);
+        EXPECT_FALSE(tube(0).IsCompleted) << "half way round";
+        dragAlong(0, c.turn, c.end, 10);
+        EXPECT_TRUE(tube(0).IsCompleted);
+        EXPECT_TRUE(drawer().winCheck);
+        release();
+        backend.run(2);
+    }
+}
+
 }  // namespace
 }  // namespace qs::test

@@ -3,6 +3,7 @@
 #include "board/PencilFollower.h"
 #include "board/TutorialFollower.h"
 #include "board/movement.h"
+#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

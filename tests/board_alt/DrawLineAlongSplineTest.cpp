@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AltWorld.h"
+#include "platform/engine.h"
 
 namespace qs {
 namespace {

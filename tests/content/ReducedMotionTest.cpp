@@ -6,6 +6,7 @@
 #include "content/ContentFixtures.h"
 #include "content/LevelScene.h"
 #include "flow/LevelManager.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

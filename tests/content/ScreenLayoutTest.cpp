@@ -10,8 +10,9 @@
 #include "content/LevelScene.h"
 #include "content/ScreenLayout.h"
 #include "flow/LevelManager.h"
-#include "platform/splines.h"
+#include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/splines.h"
 #include "platform/ui.h"
 
 namespace qs {

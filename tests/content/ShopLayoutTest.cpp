@@ -8,6 +8,7 @@
 
 #include "content/ContentFixtures.h"
 #include "content/LevelScene.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

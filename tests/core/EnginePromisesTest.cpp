@@ -8,6 +8,7 @@
 #include "platform/physics.h"
 #include "platform/splines.h"
 #include "platform/ui.h"
+#include "support/Numbered.h"
 
 namespace qs {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(Promises, ChildrenAreDestroyedBeforeTheirParentInReverseOrder) {
         p.add<Named>(&log, "p");
         V expected;
         for (int i = 0; i < children; ++i) {
-            const std::string n = "k" + std::to_string(i);
+            const std::string n = test::numbered("k", i);
             SceneObject& kid = engine.create(n, &p);
             kid.add<Named>(&log, n);
             engine.create(n + "a", &kid).add<Named>(&log, n + "a");

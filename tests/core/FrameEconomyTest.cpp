@@ -10,17 +10,12 @@
 
 #include "platform/engine.h"
 #include "runtime/core/ObjectPool.h"
+#include "support/Numbered.h"
 
 namespace qs {
 namespace {
 
-// "o12" and the like. Built by appending: the optimiser warns (falsely) about overlapping copies
-// in a literal-plus-temporary concatenation.
-std::string numbered(const char* prefix, int i) {
-    std::string name(prefix);
-    name += std::to_string(i);
-    return name;
-}
+using test::numbered;
 
 TEST(WorldPositions, CachedPositionsFollowMovesOfTheObjectAndEveryParent) {
     Engine engine;

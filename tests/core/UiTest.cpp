@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace qs {

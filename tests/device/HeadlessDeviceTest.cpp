@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "flow/GlobalConstant.h"
 #include "runtime/device/HeadlessDevice.h"
 #include "runtime/device/HeadlessHaptics.h"
 
@@ -22,6 +27,30 @@ TEST(HeadlessDevice, OpensOnlyHttpAndHttpsAddresses) {
     }
     EXPECT_EQ(d.openedUrls(), expectedOpened);
     EXPECT_EQ(logged.size(), std::size(cases) - expectedOpened.size());  // one line per refusal
+}
+
+// The privacy setting names a page shipped with the game or an outside address; only plain page
+// names are pages, and the page the build names is shipped.
+TEST(HeadlessDevice, PrivacyPolicyOpensTheShippedPageOrAnAddress) {
+    HeadlessDevice d;
+    const std::pair<const char*, const char*> cases[] = {
+        {"privacy.html", ""},
+        {"https://example.org/privacy", ""},
+        {"../secret.html", "privacy-policy address refused: ../secret.html"},
+        {"privacy.txt", "privacy-policy address refused: privacy.txt"},
+        {"", "no privacy-policy address configured"},
+    };
+    for (auto [setting, why] : cases) {
+        GlobalConstant::PrivacyPolicyUrl = setting;
+        EXPECT_EQ(GlobalConstant::OpenPrivacyPolicy(d), why) << setting;
+    }
+    EXPECT_EQ(d.openedUrls(), (std::vector<std::string>{"page:privacy.html", "https://example.org/privacy"}));
+    GlobalConstant::PrivacyPolicyUrl.clear();
+
+    std::ifstream in(QS_SOURCE_DIR "/content/build_settings.json");
+    const std::string shipped = nlohmann::json::parse(in).value("privacyPolicyUrl", "");
+    ASSERT_TRUE(Device::isShippedPageName(shipped)) << shipped;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(QS_SOURCE_DIR "/content/pages") / shipped));
 }
 
 TEST(HeadlessDevice, SettableFactsAbsentBridgeAndCountedPulses) {

@@ -19,6 +19,24 @@ export async function servedCopy(site) {
   return { dir, url, requests, close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); } };
 }
 
+// Runs fn on a served copy of the site that it may change, and removes the copy afterwards.
+export async function withCopy(site, fn) {
+  const copy = await servedCopy(site);
+  try {
+    await fn(copy);
+  } finally {
+    copy.close();
+  }
+}
+
+// A new page in the context, collecting the page's uncaught errors.
+export async function pageWithErrors(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  return { page, errors };
+}
+
 export function findChromium() {
   for (const dir of (process.env.PATH || "").split(delimiter)) {
     for (const name of ["chromium", "chromium-browser"]) {
@@ -160,4 +178,17 @@ export async function drag(page, cdp, path, extra = []) {
     await touch(cdp, "touchMove", [p, ...extra]);
     await nextFrame(page);
   }
+}
+
+// Draws the figure on screen along its hint; returns the snapshot with every tube done.
+export async function solve(page, cdp) {
+  const s = await waitFor(page, (x) => x.tubes.length > 0 && x.hint.length > 0, "a figure with a hint");
+  const path = densify(hintPath(s), 16);
+  await touch(cdp, "touchStart", [path[0]]);
+  await nextFrame(page);
+  await drag(page, cdp, path.slice(1));
+  const won = await waitFor(page, (x) => x.tubes.every((t) => t.completed), "every tube drawn", 8000);
+  await touch(cdp, "touchEnd", []);
+  await nextFrame(page);
+  return won;
 }

@@ -7,7 +7,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { densify, drag, hintPath, hintStep, nextFrame, openPhone, serveAndLaunch, snapshot, tapAt, touch, waitFor } from "./browser.mjs";
+import { densify, drag, hintStep, nextFrame, openPhone, serveAndLaunch, snapshot, solve, tapAt, touch, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 const out = process.env.QS_E2E_OUT;
@@ -57,19 +57,6 @@ async function tap(page, cdp, name) {
   const b = await waitFor(page, (s) => button(s, name) !== undefined, `the button ${name}`);
   await tapAt(page, cdp, button(b, name).center);
   return snapshot(page);
-}
-
-// Draws the figure on screen along its hint; returns the snapshot with every tube done.
-async function solve(page, cdp) {
-  const s = await waitFor(page, (x) => x.tubes.length > 0 && x.hint.length > 0, "a figure with a hint");
-  const path = densify(hintPath(s), 16);
-  await touch(cdp, "touchStart", [path[0]]);
-  await nextFrame(page);
-  await drag(page, cdp, path.slice(1));
-  const won = await waitFor(page, (x) => x.tubes.every((t) => t.completed), "every tube drawn", 8000);
-  await touch(cdp, "touchEnd", []);
-  await nextFrame(page);
-  return won;
 }
 
 // Lifts the finger half-way along the first hint tube: a failed stroke.

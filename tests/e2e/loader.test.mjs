@@ -5,27 +5,11 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { appendFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { findChromium, launch, phoneContext, servedCopy, waitFor } from "./browser.mjs";
+import { findChromium, launch, pageWithErrors, phoneContext, waitFor, withCopy } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 
-// Runs fn on a served copy of the site that it may change, and removes the copy afterwards.
-async function withServedCopy(fn) {
-  const copy = await servedCopy(site);
-  try {
-    await fn(copy);
-  } finally {
-    copy.close();
-  }
-}
-
-// A new page in the context, collecting the page's uncaught errors.
-async function pageWithErrors(context) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  return { page, errors };
-}
+const withServedCopy = (fn) => withCopy(site, fn);
 const note = (page) => page.evaluate(() => document.querySelector("#status .note").textContent);
 const offlineState = (page) =>
   page.evaluate(async () => ({ caches: await caches.keys(), worker: !!(await navigator.serviceWorker.getRegistration()) }));

@@ -106,8 +106,9 @@ describe("phone", () => {
       await controlled(page);
       const version = await page.evaluate(() => window.quillstroke.build);
       assert.deepEqual(await cacheNames(page), [`quillstroke-${version}`]);
-      // The offline copy reuses what the first visit downloaded.
-      for (const file of ["/quillstroke.wasm", "/quillstroke.data", "/quillstroke.js"])
+      // The offline copy reuses what the first visit downloaded, and the icon serves the loading
+      // screen and the tab from one download.
+      for (const file of ["/quillstroke.wasm", "/quillstroke.data", "/quillstroke.js", "/build.json", "/icon-192.png"])
         assert.equal(copy.requests.get(file), 1, `${file} downloaded once`);
       await context.setOffline(true);
       copy.close();  // no server either: everything must come from the offline copy
@@ -180,8 +181,10 @@ describe("phone", () => {
       await controlled(page);
       const first = await page.evaluate(() => window.quillstroke.build);
 
-      // The same game files, stamped with a worker whose code changed.
+      // The same game files stamped again keep the version; stamped with a worker whose code
+      // changed, they are a new one.
       cpSync(copy.dir, next, { recursive: true });
+      assert.equal(stamp(next), first, "stamping the same files and worker again keeps the version");
       const worker = join(next, "sw.js.template");
       const answer = 'self.addEventListener("message", (e) => { if (e.data === "which") e.source.postMessage("changed"); });';
       writeFileSync(worker, `${readFileSync(join(webSource, "sw.js"), "utf8")}\n${answer}\n`);

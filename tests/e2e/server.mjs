@@ -19,7 +19,9 @@ const types = {
   ".png": "image/png",
 };
 
-export function startServer(root, port = 0, host = "127.0.0.1") {
+// `served`, when given, hears of every file sent: (path, bytes sent), for the measuring script's
+// count of what a visit downloads.
+export function startServer(root, port = 0, host = "127.0.0.1", served = null) {
   const base = resolve(root);
   const cache = new Map(); // path -> { mtime, raw, gz }
   const server = createServer(async (req, res) => {
@@ -52,6 +54,7 @@ export function startServer(root, port = 0, host = "127.0.0.1") {
       if (gzip) headers["Content-Encoding"] = "gzip";
       res.writeHead(200, headers);
       res.end(req.method === "HEAD" ? undefined : body);
+      if (served && req.method !== "HEAD") served(path, body.length);
     } catch {
       res.writeHead(404).end();
     }

@@ -4,6 +4,7 @@
 
 #include "board/PencilFollower.h"
 #include "flow/FlowFixture.h"
+#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

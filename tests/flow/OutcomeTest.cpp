@@ -5,6 +5,7 @@
 #include "flow/hint.h"
 #include "flow/SaveNotice.h"
 #include "flow/uimana.h"
+#include "platform/engine.h"
 #include "runtime/prefs/MemoryPrefs.h"
 
 namespace qs::test {
@@ -66,6 +67,7 @@ TEST_F(Flow, StarsFollowFailuresAndHintsAndTheStoreKeepsTheBest) {
         m().count = c.failures;
         if (c.hint) m().HintBtnNoAd();
         m().levelcomplete();
+        backend.runFor(1.6f);  // the best is stored with the win
         EXPECT_EQ(m().starsWon(), c.stars);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(m().stars[static_cast<std::size_t>(i)]->sprite, i < c.stars ? "star" : "star_outline") << i;
@@ -281,8 +283,8 @@ TEST_F(Flow, FullStorageKeepsRelatedKeysConsistentAndIsToldOnce) {
     engine.setPrefs(&prefs);
     load(3);
     EXPECT_FALSE(active("saveNotice"));
-    prefs.room = 1;  // room for one of the win's two writes
     m().levelcomplete();
+    prefs.room = 1;  // room for one of the timed store's two writes
     backend.runFor(3);
     EXPECT_EQ(prefs.kept["highestLevel"], 4);
     EXPECT_EQ(prefs.kept["level"], 3);

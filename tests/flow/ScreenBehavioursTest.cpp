@@ -7,6 +7,7 @@
 #include "flow/fadein.h"
 #include "flow/hardoff.h"
 #include "flow/tillend.h"
+#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

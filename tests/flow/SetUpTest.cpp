@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "flow/FlowFixture.h"
+#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

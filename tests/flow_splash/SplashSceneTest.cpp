@@ -5,6 +5,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "content/SplashScene.h"
 #include "flow/hintforSplash.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/splines.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/gl/CameraFit.h"
+#include "platform/engine.h"
 
 namespace qs {
 namespace {

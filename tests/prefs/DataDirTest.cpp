@@ -35,15 +35,15 @@ TEST(DefaultDataDir, FollowsXdgDataHomeElseHomeAndCreatesTheFolder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"XDG_DATA_HOME set", xdg, xdg + "/quillstroke"},
-        {"XDG_DATA_HOME unset", std::nullopt, home.path() + "/.local/share/quillstroke"},
-        {"XDG_DATA_HOME relative, so ignored", std::string("relative/dir"), home.path() + "/.local/share/quillstroke"},
+        {"XDG_DATA_HOME set", xdg, xdg + "/some-game"},
+        {"XDG_DATA_HOME unset", std::nullopt, home.path() + "/.local/share/some-game"},
+        {"XDG_DATA_HOME relative, so ignored", std::string("relative/dir"), home.path() + "/.local/share/some-game"},
     };
     EnvOverride homeVar("HOME", home.path().c_str());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnvOverride xdgVar("XDG_DATA_HOME", c.xdgDataHome ? c.xdgDataHome->c_str() : nullptr);
-        const std::string dir = defaultDataDir();
+        const std::string dir = defaultDataDir("some-game");
         EXPECT_EQ(dir, c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(dir));
         EXPECT_EQ(prefsPathIn(dir), c.expected + "/prefs.bin");

@@ -135,11 +135,13 @@ void makeStore(const std::string& store) {
     prefs.setInt("a", 1);
 }
 
-// Temporary files left in the folder.
 std::vector<std::string> leftovers(const test::TempDir& dir) {
     std::vector<std::string> found;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().extension() == ".tmp") found.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string n = e.path().filename().string();
+        const bool lock = n.size() > 5 && (n.rfind(".lock") == n.size() - 5 || n.rfind(".run") == n.size() - 4);
+        if (n != "prefs.bin" && n != "prefs.bak" && !lock) found.push_back(n);  // lock files stay
+    }
     return found;
 }
 

@@ -7,6 +7,7 @@
 #include "flow/GlobalConstant.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
+#include "support/Numbered.h"
 #include "support/TempDir.h"
 
 namespace qs {
@@ -199,9 +200,9 @@ TEST(Analytics, EventMemoryAndLogFileStayBoundedAndTheLogFollowsNoLink) {
     const std::string big(1000, 'x');
     {
         EventSink sink(path);
-        for (int i = 0; i < 3000; ++i) sink.record({"app_metrics", "event", "n" + std::to_string(i), "{}", big});
+        for (int i = 0; i < 3000; ++i) sink.record({"app_metrics", "event", test::numbered("n", i), "{}", big});
         EXPECT_LE(sink.events().size(), 2 * EventSink::kKeptEvents);
-        for (int i = 3000; i < 9000; ++i) sink.record({"app_metrics", "event", "n" + std::to_string(i)});
+        for (int i = 3000; i < 9000; ++i) sink.record({"app_metrics", "event", test::numbered("n", i)});
         EXPECT_GE(sink.events().size(), EventSink::kKeptEvents);
         EXPECT_LE(sink.events().size(), 2 * EventSink::kKeptEvents);
         EXPECT_EQ(sink.events().back().name, "n8999");

@@ -3,6 +3,7 @@
 #include "ServicesWorld.h"
 #include "flow/GlobalConstant.h"
 #include "services/firebasecall.h"
+#include "platform/engine.h"
 
 namespace qs {
 namespace {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "backends/shell/AppShell.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -104,15 +106,18 @@ TEST_F(Shell, WaitFollowsTheNextDueWork) {
     Recorder& rec = engine.create("rec").add<Recorder>();
     settle();
     AppShell::Step idle = shell.frame(1.0 / 60);
-    EXPECT_DOUBLE_EQ(idle.waitSeconds, AppShell::kMaxFrameTime);  // nothing due: the longest wait
+    EXPECT_TRUE(std::isinf(idle.waitSeconds));  // nothing due: wait for an event
 
     rec.invoke(&Recorder::tick, 0.05f);
     AppShell::Step s = shell.frame(1.0 / 60);
     EXPECT_NEAR(s.waitSeconds, 0.05 - 1.0 / 60, 1e-6);  // the frame itself took a sixtieth
     EXPECT_EQ(rec.ticks, 0);
-    // Waiting as told brings the call on time.
+    // Waiting as told brings the call on time, and the frame after it comes at once (what the
+    // call set may show only in the next frame's updates).
     s = shell.frame(s.waitSeconds);
     EXPECT_EQ(rec.ticks, 1);
+    EXPECT_EQ(s.waitSeconds, 0);
+    EXPECT_TRUE(std::isinf(shell.frame(1.0 / 60).waitSeconds));
 
     // A routine waiting for the next frame or a condition needs every frame.
     int steps = 0;
@@ -120,8 +125,9 @@ TEST_F(Shell, WaitFollowsTheNextDueWork) {
         return ++steps < 3 ? Wait::frame() : Wait::done();
     });
     EXPECT_EQ(shell.frame(1.0 / 60).waitSeconds, 0);
-    EXPECT_EQ(shell.frame(1.0 / 60).waitSeconds, AppShell::kMaxFrameTime);
+    EXPECT_EQ(shell.frame(1.0 / 60).waitSeconds, 0);  // the last step ran in this frame
     EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(std::isinf(shell.frame(1.0 / 60).waitSeconds));
 
     // While a finger is down the game may act on it every frame.
     shell.input().fingerDown(1, {100, 100});
@@ -131,14 +137,44 @@ TEST_F(Shell, WaitFollowsTheNextDueWork) {
     EXPECT_GT(shell.frame(1.0 / 60).waitSeconds, 0);
 }
 
-TEST_F(Shell, LongGapsReachTheGameAsBoundedSteps) {
+TEST_F(Shell, WaitsAreMadeUpInBoundedStepsAndLongerGapsAreCut) {
+    Recorder& rec = engine.create("rec").add<Recorder>();
     settle();
-    double before = engine.time().time;
-    shell.frame(30.0);  // a machine that slept
-    EXPECT_FLOAT_EQ(engine.time().deltaTime, static_cast<float>(AppShell::kMaxFrameTime));
-    EXPECT_NEAR(engine.time().time - before, AppShell::kMaxFrameTime, 1e-6);
-    shell.frame(-1);  // a clock that went back
-    EXPECT_EQ(engine.time().deltaTime, 0);
+    auto advance = [&](double elapsed) {
+        double before = engine.time().time;
+        shell.frame(elapsed);
+        EXPECT_LE(engine.time().deltaTime, AppShell::kMaxFrameTime + 1e-6);
+        return engine.time().time - before;
+    };
+    // A wait for a call two seconds away: the frame after it runs those two seconds.
+    rec.invoke(&Recorder::tick, 2.0f);
+    AppShell::Step s = shell.frame(1.0 / 60);
+    EXPECT_NEAR(advance(s.waitSeconds), s.waitSeconds, 1e-5);
+    EXPECT_EQ(rec.ticks, 1);
+    // After a frame at display rate a long gap is a stall (a machine that slept): one step.
+    shell.redraw();
+    EXPECT_EQ(shell.frame(1.0 / 60).waitSeconds, 0);
+    EXPECT_NEAR(advance(30.0), AppShell::kMaxFrameTime, 1e-6);
+    // Waiting for an event with nothing due: the time is made up to a limit.
+    shell.frame(1.0 / 60);
+    EXPECT_TRUE(std::isinf(shell.frame(1.0 / 60).waitSeconds));
+    EXPECT_NEAR(advance(600.0), AppShell::kLongestCatchUp, 1e-3);
+    EXPECT_EQ(advance(-1), 0);  // a clock that went back
+
+    // A press that ends a wait happened after the waited time: the game hears of it last.
+    struct PressTime : Behaviour {
+        double at = -1;
+        void update() override {
+            if (at < 0 && engine().input().pointerPressed()) at = engine().time().time;
+        }
+    };
+    PressTime& press = engine.create("press").add<PressTime>();
+    shell.frame(1.0 / 60);
+    ASSERT_TRUE(std::isinf(shell.frame(1.0 / 60).waitSeconds));
+    const double waitedFrom = engine.time().time;
+    shell.input().fingerDown(1, {100, 100});
+    shell.frame(0.5);
+    EXPECT_NEAR(press.at, waitedFrom + 0.5, 1e-4);
 }
 
 TEST_F(Shell, PauseLetsGoOfThePointerAndIsReportedOncePerChange) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "backends/shell/AppShell.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"

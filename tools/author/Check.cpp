@@ -8,7 +8,7 @@
 
 namespace qs::author {
 
-std::vector<FigureProblem> authorCheck(const LevelData& level) {
+std::vector<FigureProblem> authorCheck(const LevelData& level, const SolverLimits& limits) {
     std::vector<FigureProblem> problems = checkFigure(level);
     SceneLists scene = sceneNeighbours(level);
     problems.insert(problems.end(), scene.problems.begin(), scene.problems.end());
@@ -18,7 +18,7 @@ std::vector<FigureProblem> authorCheck(const LevelData& level) {
     std::vector<FigureProblem> unread = readabilityProblems(level);
     problems.insert(problems.end(), unread.begin(), unread.end());
 
-    Solved solved = solveFigure(level);
+    Solved solved = solveFigure(level, limits);
     if (solved.solutionCount <= 0) {
         problems.push_back({"tubes", solved.capped ? "the solver gave up before finding a solution"
                                                    : "no stroke the game's rules allow draws the whole figure"});

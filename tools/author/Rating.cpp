@@ -57,7 +57,8 @@ std::string ratingHeader() {
 
 std::string ratingRow(const std::string& name, const Rating& r) {
     char sol[32];
-    if (r.solutions < 1e6)
+    // An exact count prints in full; a lower bound only to two figures.
+    if (!r.capped || r.solutions < 1e6)
         std::snprintf(sol, sizeof sol, "%s%.0f", r.capped ? ">" : "", r.solutions);
     else
         std::snprintf(sol, sizeof sol, "%s%.2g", r.capped ? ">" : "", r.solutions);

@@ -439,6 +439,13 @@ std::optional<std::vector<StrokeStep>> hintStroke(const LevelData& level, const 
     // Starts at odd junctions first: with two of them every stroke begins at one.
     std::vector<StartPoint> order = solved.starts;
     std::stable_partition(order.begin(), order.end(), [&](const StartPoint& s) { return odd(s.junction); });
+    // A loop's ends lie on its seam, where the touched half is a matter of a hair: a hint begins
+    // on a loop only when no other first tube wins.
+    auto loop = [&](const StartPoint& s) {
+        const TubeData& t = level.tubes[static_cast<std::size_t>(s.first.tube)];
+        return t.closed || (t.points.size() > 2 && t.points.front() == t.points.back());
+    };
+    std::stable_partition(order.begin(), order.end(), [&](const StartPoint& s) { return !loop(s); });
 
     Rules rules(level);
     Counter counter(rules, SolverLimits{}.stateBudget);

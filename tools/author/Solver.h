@@ -25,7 +25,10 @@ namespace qs::author {
 
 struct SolverLimits {
     std::size_t keep = 64;               // solutions listed in full, in search order
-    std::size_t stateBudget = 500'000;  // distinct search states counted before giving up
+    std::size_t stateBudget = 500'000;  // distinct live search states counted before giving up
+    // The command line's limits: enough states (about 2 GB) to count the shipped figures exactly,
+    // where tests and generators keep the default.
+    static SolverLimits thorough() { return {64, 20'000'000}; }
 };
 
 // One way to begin: touch `first.tube` near its end 0 (forward) or its end 1 (backward).

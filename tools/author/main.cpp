@@ -42,6 +42,7 @@ int usage() {
     std::cerr << "usage: quillstroke-author check|assign|hint|solve|rate|fit|rebuild FILE...\n"
                  "       quillstroke-author generate FAMILY SEED DIFFICULTY FILE\n"
                  "       quillstroke-author picture NAME FILE\n"
+                 "       quillstroke-author draft NAME FILE\n"
                  "       quillstroke-author list\n"
                  "       quillstroke-author sheet PNG FILE...\n";
     return 2;
@@ -78,7 +79,7 @@ int check(const std::vector<std::string>& paths) {
             ok = false;
             continue;
         }
-        std::vector<FigureProblem> problems = authorCheck(level);
+        std::vector<FigureProblem> problems = authorCheck(level, SolverLimits::thorough());
         print(level, problems);
         if (problems.empty()) std::cout << level.file << ": OK\n";
         ok = ok && problems.empty();
@@ -147,7 +148,7 @@ std::string stepText(StrokeStep s) { return std::to_string(s.tube) + (s.forward 
 bool solve(const std::string& path) {
     LevelData level;
     if (!load(path, level)) return false;
-    Solved solved = solveFigure(level);
+    Solved solved = solveFigure(level, SolverLimits::thorough());
     std::cout << level.file << ": " << (solved.capped ? "at least " : "") << solved.solutionCount << " solutions, "
               << solved.winningStarts() << " of " << solved.starts.size() << " start points win\n";
     std::vector<Junction> junctions = findJunctions(level);
@@ -188,7 +189,7 @@ int rate(const std::vector<std::string>& paths) {
             ok = false;
             continue;
         }
-        std::cout << ratingRow(level.file, rateFigure(level)) << "\n";
+        std::cout << ratingRow(level.file, rateFigure(level, solveFigure(level, SolverLimits::thorough()))) << "\n";
     }
     return ok ? 0 : 1;
 }

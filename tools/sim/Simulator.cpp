@@ -393,7 +393,7 @@ struct Simulator::Impl {
         return true;
     }
     // `ad-fill`, `ad-latency`, `ad-fail-loads`, `ad-fail-show`, `ad-network`: settings of the
-    // advert stand-ins (app/AdSetting.h), from now on; they run no frame.
+    // advert stand-ins (runtime/sdk/AdSetting.h), from now on; they run no frame.
     bool adSetting(Args& a) {
         std::vector<std::string> args;
         for (std::size_t i = 0; i < a.size(); ++i) args.push_back(a[i]);

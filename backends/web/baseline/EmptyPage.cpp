@@ -1,5 +1,7 @@
-// The baseline for load measurements: an empty WebGL page built with the same toolchain and
-// flags as the game. It clears the canvas every animation frame and marks its first frame.
+// The baseline for load and idle measurements: an empty WebGL page built with the same toolchain
+// and flags as the game, its context made with the game's attributes (no WebGL extension turned
+// on, as the game turns on none). It clears the canvas in its first animation frame, marks that
+// frame, and then waits for events: it clears again only when the page is resized or touched.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -10,14 +12,32 @@ EM_JS(void, qs_js_mark_first_frame, (), {
 
 namespace {
 bool first = true;
+bool pending = false;
 
 EM_BOOL onFrame(double, void*) {
+    pending = false;
     glClearColor(0.09f, 0.09f, 0.11f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (first) {
         first = false;
         qs_js_mark_first_frame();
     }
+    return EM_FALSE;
+}
+
+void askForFrame() {
+    if (pending) return;
+    pending = true;
+    emscripten_request_animation_frame(onFrame, nullptr);
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    askForFrame();
+    return EM_FALSE;
+}
+
+EM_BOOL onTouch(int, const EmscriptenTouchEvent*, void*) {
+    askForFrame();
     return EM_TRUE;
 }
 }  // namespace
@@ -34,9 +54,13 @@ int main() {
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_TRUE;
     attrs.majorVersion = 1;
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) return 1;
     emscripten_webgl_make_context_current(ctx);
-    emscripten_request_animation_frame_loop(onFrame, nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, onTouch);
+    askForFrame();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "app/AdSetting.h"
+#include "runtime/sdk/AdSetting.h"
 
 #include <cerrno>
 #include <cmath>
