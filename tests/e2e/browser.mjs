@@ -180,10 +180,12 @@ export async function drag(page, cdp, path, extra = []) {
   }
 }
 
-// Draws the figure on screen along its hint; returns the snapshot with every tube done.
+// Draws the figure on screen along its hint; returns the snapshot with every tube done. The
+// finger starts just inside the first tube, as a player aims at a tube rather than at a junction
+// where several meet.
 export async function solve(page, cdp) {
   const s = await waitFor(page, (x) => x.tubes.length > 0 && x.hint.length > 0, "a figure with a hint");
-  const path = densify(hintPath(s), 16);
+  const path = densify(hintPath(s).slice(1), 16);
   await touch(cdp, "touchStart", [path[0]]);
   await nextFrame(page);
   await drag(page, cdp, path.slice(1));

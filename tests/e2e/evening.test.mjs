@@ -6,8 +6,9 @@
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives the screenshots.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { densify, drag, hintPath, hintStep, nextFrame, openPhone, serveAndLaunch, snapshot, tapAt, touch, waitFor } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
@@ -75,6 +76,25 @@ function deadEndStroke(s) {
   return undefined;
 }
 
+// The stored level (zero-based file number) of the first shipped figure after the tutorial with
+// an open tube whose one end touches no other tube: drawn towards that end, it is a dead end.
+function levelWithFreeEnd() {
+  const dir = fileURLToPath(new URL("../../content/levels/", import.meta.url));
+  const files = readdirSync(dir).filter((f) => /^level\d+\.json$/.test(f)).sort();
+  for (const f of files) {
+    const n = Number(f.match(/\d+/)[0]);
+    if (n === 0) continue;
+    const tubes = JSON.parse(readFileSync(join(dir, f), "utf8")).tubes;
+    const free = (p, i) => !tubes.some((o, j) => j !== i && o.points.some((q) => Math.hypot(p[0] - q[0], p[1] - q[1]) < 0.3));
+    for (const [i, t] of tubes.entries()) {
+      const a = t.points[0], b = t.points[t.points.length - 1];
+      if (t.closed || Math.hypot(a[0] - b[0], a[1] - b[1]) < 0.05) continue;
+      if (free(a, i) !== free(b, i)) return n;
+    }
+  }
+  return -1;
+}
+
 // Half of the first hint tube, from its start.
 const halfOfFirst = (s) => {
   const first = hintStep(s);
@@ -115,8 +135,10 @@ describe("a player's evening", () => {
       await touch(cdp, "touchEnd", []);
       s = await afterFlash(page);
 
-      // Two failures, then the win: two stars, and the solved figure clear of the card.
-      const path = densify(hintPath(s), 16);
+      // Two failures, then the win: two stars, and the solved figure clear of the card. The finger
+      // starts just inside the first tube, as a player aims at a tube rather than at a junction
+      // where several meet.
+      const path = densify(hintPath(s).slice(1), 16);
       await touch(cdp, "touchStart", [path[0]]);
       await nextFrame(page);
       await drag(page, cdp, path.slice(1));
@@ -146,8 +168,9 @@ describe("a player's evening", () => {
     });
 
     test(`a dead end rings its junction, and the shop shows a locked skin beside its action (${shape.tag})`, async () => {
-      // Stored level 13 has a tube with a free end (a letter's stroke).
-      const { context, page, cdp, errors } = await open(browser, url, shape, { level: 13, highestLevel: 13 });
+      const level = levelWithFreeEnd();
+      assert.ok(level > 0, "a shipped level after the tutorial has a tube with a free end");
+      const { context, page, cdp, errors } = await open(browser, url, shape, { level, highestLevel: level });
       page.cdp = cdp;
       let s = await snapshot(page);
       const along = deadEndStroke(s);

@@ -7,6 +7,7 @@
 #include <map>
 #include <numeric>
 
+#include "content/FigureCheck.h"
 #include "tools/author/Figures.h"
 #include "tools/author/Rating.h"
 #include "tools/author/Shapes.h"
@@ -343,7 +344,15 @@ std::optional<LevelData> generateFigure(const std::string& family, std::uint64_t
         }
     }
     if (!best && why) *why = lastWhy;
-    if (best) best->made = {"", family, seed, static_cast<float>(difficulty)};
+    if (best) {
+        best->made = {"", family, seed, static_cast<float>(difficulty)};
+        // Lattices of one size differ in the diagonals pruning left: the forks tell them apart.
+        if (best->title.rfind("Lattice", 0) == 0) {
+            int forks = 0;
+            for (const Junction& j : findJunctions(*best)) forks += j.degree() >= 3;
+            best->title += ", " + count(forks) + " forks";
+        }
+    }
     return best;
 }
 
