@@ -80,21 +80,11 @@ int StoragePrefs::getInt(const std::string& key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-namespace {
-
-std::optional<int> at(const std::map<std::string, int>& m, const std::string& key) {
-    const auto it = m.find(key);
-    if (it == m.end()) return std::nullopt;
-    return it->second;
-}
-
-}  // namespace
-
 void StoragePrefs::changedElsewhere(const std::string& key, const std::string* value) {
     int v = 0;
     if (unreadable_ || !value || !parseInt(*value, v)) return;
     const PrefMerge kind = mergeRule_ ? mergeRule_(key) : PrefMerge::LastWriter;
-    if (const auto merged = mergePref(kind, at(seen_, key), at(values_, key), v)) values_[key] = *merged;
+    if (const auto merged = mergePref(kind, prefAt(seen_, key), prefAt(values_, key), v)) values_[key] = *merged;
     seen_[key] = v;
 }
 
@@ -108,7 +98,7 @@ void StoragePrefs::setInt(const std::string& key, int value) {
     int stored = 0;
     const bool present = storage_.read(name, text) && parseInt(text, stored);
     const PrefMerge kind = mergeRule_ ? mergeRule_(key) : PrefMerge::LastWriter;
-    value = mergePref(kind, at(seen_, key), value, present ? std::optional<int>(stored) : std::nullopt).value_or(value);
+    value = mergePref(kind, prefAt(seen_, key), value, present ? std::optional<int>(stored) : std::nullopt).value_or(value);
     values_[key] = value;
     if (storage_.write(name, std::to_string(value))) {
         seen_[key] = value;

@@ -14,15 +14,11 @@ std::optional<int> mergePref(PrefMerge kind, std::optional<int> seen, std::optio
     return mine;
 }
 
-namespace {
-
-std::optional<int> at(const std::map<std::string, int>& m, const std::string& key) {
-    const auto it = m.find(key);
-    if (it == m.end()) return std::nullopt;
+std::optional<int> prefAt(const std::map<std::string, int>& values, const std::string& key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
     return it->second;
 }
-
-}  // namespace
 
 std::map<std::string, int> mergePrefs(const std::map<std::string, int>& seen, const std::map<std::string, int>& mine,
                                       const std::map<std::string, int>& stored, const PrefMergeRule& rule) {
@@ -30,7 +26,7 @@ std::map<std::string, int> mergePrefs(const std::map<std::string, int>& seen, co
     auto settle = [&](const std::string& key) {
         if (out.count(key)) return;
         const PrefMerge kind = rule ? rule(key) : PrefMerge::LastWriter;
-        if (const auto v = mergePref(kind, at(seen, key), at(mine, key), at(stored, key))) out.emplace(key, *v);
+        if (const auto v = mergePref(kind, prefAt(seen, key), prefAt(mine, key), prefAt(stored, key))) out.emplace(key, *v);
     };
     for (const auto& [key, v] : mine) settle(key);
     for (const auto& [key, v] : stored) settle(key);

@@ -15,6 +15,9 @@ namespace qs {
 std::optional<int> mergePref(PrefMerge kind, std::optional<int> seen, std::optional<int> mine,
                              std::optional<int> stored);
 
+// The value under `key`, or nullopt when the map has none.
+std::optional<int> prefAt(const std::map<std::string, int>& values, const std::string& key);
+
 // Every key of the three maps settled by mergePref; a rule that is empty means LastWriter.
 std::map<std::string, int> mergePrefs(const std::map<std::string, int>& seen, const std::map<std::string, int>& mine,
                                       const std::map<std::string, int>& stored, const PrefMergeRule& rule);
