@@ -9,6 +9,7 @@
 
 #include "backends/audio/Mixer.h"
 #include "backends/shell/AppShell.h"
+#include "bench/Serpentine.h"
 #include "content/LevelData.h"
 #include "content/LevelScene.h"
 #include "platform/engine.h"
@@ -18,32 +19,6 @@
 namespace qs {
 namespace {
 
-// The same serpentine chain of tubes as the board's drag benchmark: rows of gently curved
-// tubes, each row ended by a connector up to the next.
-LevelData serpentine(int count, int& across) {
-    LevelData d;
-    d.file = "bench.json";
-    across = count <= 40 ? 4 : static_cast<int>(std::sqrt(static_cast<double>(count)) / 1.5);
-    const int rows = (count + across) / (across + 1);
-    Vec3 at{-0.5f * static_cast<float>(across), -0.5f * static_cast<float>(rows) + 0.2f, 0};
-    for (int row = 0; static_cast<int>(d.tubes.size()) < count; ++row) {
-        float dir = row % 2 == 0 ? 1.0f : -1.0f;
-        for (int c = 0; c <= across && static_cast<int>(d.tubes.size()) < count; ++c) {
-            TubeData t;
-            t.kind = SplineKind::CatmullRom;
-            Vec3 to = c < across ? at + Vec3{dir, 0, 0} : at + Vec3{0, 1, 0};
-            Vec3 mid = (at + to) * 0.5f + (c < across ? Vec3{0, 0.15f, 0} : Vec3{0.15f * dir, 0, 0});
-            t.points = {at, mid, to};
-            d.tubes.push_back(t);
-            at = to;
-        }
-    }
-    for (std::size_t i = 0; i < d.tubes.size(); ++i) {
-        if (i > 0) d.tubes[i].toStartFromZero.push_back({static_cast<int>(i - 1), false});
-        if (i + 1 < d.tubes.size()) d.tubes[i].toStartFromOne.push_back({static_cast<int>(i + 1), true});
-    }
-    return d;
-}
 
 // The level scene of a figure of `count` tubes in a shell with a mixer, settled: every start
 // has run and the first pictures are drawn.
@@ -64,7 +39,7 @@ struct App {
     LevelSceneParts scene;
     int across = 4;
 
-    explicit App(int count) : data(serpentine(count, across)) {
+    explicit App(int count) : data(bench::serpentine(count, &across)) {
         engine.setScreenSize({1080, 1920});
         scene = buildLevelScene(engine, data);
         for (int i = 0; i < 120; ++i) shell.frame(1.0 / 60);
