@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/FigureCheck.h"
 #include "tools/author/Check.h"
 #include "tools/author/Figures.h"
+#include "tools/author/Shapes.h"
 
 namespace qs::author {
 namespace {
@@ -91,6 +95,53 @@ TEST(Generator, EveryFamilyMakesLevelsThatPassTheCheck) {
     EXPECT_FALSE(generateFigure("no such family", 1, 5, &why).has_value());
     // The same seed gives the same figure.
     EXPECT_EQ(generateFigure("webs", 3, 6, &why, 2)->tubes.size(), generateFigure("webs", 3, 6, &why, 2)->tubes.size());
+}
+
+// Where one curve is cut into two tubes (a ring met by a line, a circle crossed by one, a
+// curve met by its own end), the two tubes leave the cut along one tangent: the game leaves a
+// curve's end along the chord to its next point, so a chord that leans into the bend is a corner.
+TEST(PathSet, ArcsOfOneCurveMeetWithoutACorner) {
+    struct Row {
+        const char* name;
+        PathSet paths;
+    };
+    auto hand = [] { PathSet p("Ring with a hand"); p.circle({0, 0}, 1).line({{0, 1}, {0, 0}}); return p; };
+    auto bar = [] { PathSet p("Ring on a bar"); p.circle({0, 0}, 1).line({{-1.6f, 0.3f}, {1.6f, 0.3f}}); return p; };
+    auto stick = [] {
+        PathSet p("Oval on a stick");
+        std::vector<Vec2> oval;
+        for (int k = 0; k < 10; ++k) oval.push_back({std::cos(0.2f * kPiF * k), 0.6f * std::sin(0.2f * kPiF * k)});
+        p.curve(oval, true).line({oval[7], {0.2f, -1.8f}});
+        return p;
+    };
+    const Row rows[] = {{"a line ending on a circle", hand()}, {"a line crossing a circle", bar()}, {"a line ending on an oval's point", stick()}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string why;
+        std::optional<LevelData> l = buildFigure(row.paths, {}, &why);
+        ASSERT_TRUE(l.has_value()) << why;
+        int pairs = 0;
+        for (const Junction& j : findJunctions(*l)) {
+            std::vector<Vec2> out;  // the way each curved end leaves the junction
+            for (TubeEnd e : j.ends) {
+                const TubeData& t = l->tubes[static_cast<std::size_t>(e.tube)];
+                if (t.kind != SplineKind::CatmullRom || t.closed) continue;
+                std::size_t n = t.points.size();
+                Vec3 a = t.points[e.end ? n - 1 : 0], b = t.points[e.end ? n - 2 : 1];
+                float len = std::hypot(b.x - a.x, b.y - a.y);
+                out.push_back({(b.x - a.x) / len, (b.y - a.y) / len});
+            }
+            for (std::size_t x = 0; x < out.size(); ++x) {
+                for (std::size_t y = x + 1; y < out.size(); ++y) {
+                    float turn = std::acos(std::clamp(-(out[x].x * out[y].x + out[x].y * out[y].y), -1.0f, 1.0f)) * 180 / kPiF;
+                    if (turn > 45) continue;  // ends that do not continue one another
+                    ++pairs;
+                    EXPECT_LT(turn, 3.0f) << "corner at (" << j.position.x << ", " << j.position.y << ")";
+                }
+            }
+        }
+        EXPECT_GT(pairs, 0);
+    }
 }
 
 TEST(Pictures, EveryPictureIsALevel) {

@@ -137,15 +137,36 @@ Graph split(const std::vector<PathSet::Path>& paths, float eps) {
             }
         }
     }
-    // Open ends resting on another path (a T), within eps, cut that path too.
+    // Open ends resting on another path (a T), within eps, cut that path too: once for each run of
+    // neighbouring segments that pass within eps, where the path comes nearest. A cut at each of
+    // them would leave the piece beginning at the run's far edge, its first segment off the curve.
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i].closed || paths[i].points.size() < 2) continue;
         for (Vec2 end : {paths[i].points.front(), paths[i].points.back()}) {
             for (std::size_t j = 0; j < paths.size(); ++j) {
+                const std::size_t first = cuts[j].size();
+                int lastIndex = -2;
+                float best = 0;
                 for (const Seg& t : segs[j]) {
                     double u = nearestOnSegment(end, t.a, t.b);
-                    Vec2 q = lerp(t.a, t.b, static_cast<float>(u));
-                    if (dist(q, end) < eps) cuts[j].push_back({t.index + u, end});
+                    float d = dist(lerp(t.a, t.b, static_cast<float>(u)), end);
+                    if (d >= eps) continue;
+                    if (t.index == lastIndex + 1 && cuts[j].size() > first) {
+                        if (d < best) cuts[j].back() = {t.index + u, end}, best = d;
+                    } else {
+                        cuts[j].push_back({t.index + u, end});
+                        best = d;
+                    }
+                    lastIndex = t.index;
+                }
+                // A closed path's run may wrap round past its first segment.
+                const std::size_t added = cuts[j].size() - first;
+                if (paths[j].closed && added > 1 && cuts[j][first].at < 1 && lastIndex == static_cast<int>(segs[j].size()) - 1) {
+                    Vec2 a = lerp(segs[j].front().a, segs[j].front().b, static_cast<float>(cuts[j][first].at));
+                    double ub = cuts[j].back().at - std::floor(cuts[j].back().at);
+                    const Seg& tb = segs[j].back();
+                    if (dist(a, end) > dist(lerp(tb.a, tb.b, static_cast<float>(ub)), end)) cuts[j][first] = cuts[j].back();
+                    cuts[j].pop_back();
                 }
             }
         }
@@ -256,6 +277,28 @@ std::vector<Vec2> resample(const std::vector<Vec2>& pts, int count) {
     return out;
 }
 
+// The point a distance along a dense polyline from its first point.
+Vec2 pointAlong(const std::vector<Vec2>& pts, float want) {
+    float walked = 0;
+    for (std::size_t k = 1; k < pts.size(); ++k) {
+        float seg = dist(pts[k - 1], pts[k]);
+        if (walked + seg >= want) return lerp(pts[k - 1], pts[k], seg > 0 ? (want - walked) / seg : 0);
+        walked += seg;
+    }
+    return pts.back();
+}
+
+// A point `near` from a dense polyline's first point along the curve's direction there; the
+// direction is a one-sided second-order difference, so it does not lean into the bend as a
+// chord would.
+Vec2 nearEnd(const std::vector<Vec2>& pts, float near) {
+    Vec2 p0 = pts.front(), p1 = pointAlong(pts, near), p2 = pointAlong(pts, 2 * near);
+    Vec2 d = p1 * 4.0f - p2 - p0 * 3.0f;
+    float len = std::hypot(d.x, d.y);
+    if (len < 1e-6f) return p1;
+    return p0 + d * (near / len);
+}
+
 // Drops interior points of a polyline that lie on the line through their neighbours.
 std::vector<Vec2> simplify(const std::vector<Vec2>& pts) {
     std::vector<Vec2> out{pts.front()};
@@ -320,6 +363,15 @@ LevelData toLevel(const Graph& g, const std::string& title, const BuildOptions& 
             t.kind = SplineKind::CatmullRom;
             int count = std::max(3, static_cast<int>(std::ceil(polyLength(p.points) / spacing)) + 1);
             std::vector<Vec2> pts = resample(p.points, p.loop ? std::max(count, 6) : count);
+            if (!p.loop) {
+                // The game leaves a curve's end along the chord to its next point, so a point close
+                // to each end pins the end to the drawn curve's own direction: two arcs of one
+                // ring meet along one tangent instead of at a corner.
+                float length = polyLength(p.points), near = std::min(spacing * 0.08f, length / 8);
+                std::vector<Vec2> back(p.points.rbegin(), p.points.rend());
+                pts.insert(pts.begin() + 1, nearEnd(p.points, near));
+                pts.insert(pts.end() - 1, nearEnd(back, near));
+            }
             if (p.loop) {
                 pts.pop_back();  // a closed tube repeats its first point by itself
                 t.closed = true;
@@ -373,8 +425,8 @@ PathSet& PathSet::curve(std::vector<Vec2> points, bool closed) {
 
 PathSet& PathSet::circle(Vec2 c, float r) {
     std::vector<Vec2> pts;
-    for (int i = 0; i < 96; ++i) {
-        float a = 2 * kPi * i / 96;
+    for (int i = 0; i < 192; ++i) {
+        float a = 2 * kPi * i / 192;
         pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
     paths_.push_back({pts, true, true});
