@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "ads/MaxAdsManager.h"
-#include "services/AnalyticsManager.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
+#include "services/AnalyticsManager.h"
 
 namespace qs {
 

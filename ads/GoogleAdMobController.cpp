@@ -5,9 +5,10 @@
 #include "ads/InterstitialClock.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
+#include "platform/engine.h"
+#include "platform/statics.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
-#include "platform/engine.h"
 
 namespace qs {
 

@@ -9,6 +9,7 @@
 #include "ads/RewardedAdsController.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
 

@@ -5,6 +5,7 @@
 #include "ads/MaxAdsManager.h"
 #include "platform/engine.h"
 #include "platform/game_analytics.h"
+#include "platform/statics.h"
 #include "services/AnalyticsManager.h"
 
 namespace qs {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/splines.h"
 #include "platform/ui.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/ScreenLayout.h"
-#include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -4,7 +4,6 @@
 #include "cosmetics/bgManager.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
-#include "platform/engine.h"
 #include "platform/prefs.h"
 
 namespace qs {

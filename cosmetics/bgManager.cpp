@@ -4,7 +4,6 @@
 #include "cosmetics/ShopManagerSteps.h"
 #include "flow/PrefKeys.h"
 #include "services/firebasecall.h"
-#include "platform/engine.h"
 
 namespace qs {
 

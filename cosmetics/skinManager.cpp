@@ -4,7 +4,7 @@
 #include "cosmetics/ShopManagerSteps.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -1,7 +1,7 @@
 #include "flow/GlobalConstant.h"
 
 #include "flow/PrefKeys.h"
-#include "platform/engine.h"
+#include "platform/statics.h"
 #include "services/firebasecall.h"
 
 namespace qs {

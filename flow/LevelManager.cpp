@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
+#include "platform/statics.h"
 #include "services/AnalyticsManager.h"
 #include "services/firebasecall.h"
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/engine.h"
+
 namespace qs {
 
 namespace {

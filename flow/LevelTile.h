@@ -2,7 +2,7 @@
 // One tile of the level list: its number and what a player can tell at a glance without colour,
 // a padlock filling a locked tile, a play mark on the current one and the best stars won on every
 // level reached.
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {

@@ -1,6 +1,8 @@
 #include "flow/SaveNotice.h"
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/statics.h"
 
 namespace qs {
 

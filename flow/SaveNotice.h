@@ -2,7 +2,7 @@
 // Tells the player, once per run, that progress cannot be saved on this device: when the
 // preference store stops keeping changes (storage full, refused or unreadable), the note shows
 // for a few seconds. It never catches the pointer, so play goes on under it.
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 

@@ -7,6 +7,7 @@
 
 #include "platform/objects.h"
 #include "platform/splines.h"
+#include "platform/timers.h"
 
 namespace qs::hintPlayback {
 

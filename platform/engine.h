@@ -1,8 +1,8 @@
 #pragma once
 // The engine the game runs in: scene objects, behaviours and their lifecycle, delayed calls,
 // timed routines, process timers, scenes, time, random numbers and the log. The parts have
-// headers of their own (objects, timers, scenes, screen); this one adds the engine itself and
-// includes them all.
+// headers of their own (objects, timers, scenes, screen, statics); this one holds the engine
+// itself, and only code that calls it includes it.
 //
 // One frame, in order: time and input advance; pending start(); update() in creation order;
 // due delayed calls (earliest first); routines whose wait is over; a requested scene load;
@@ -57,18 +57,6 @@ class Prefs;
 class Haptics;
 class Device;
 class AudioSystem;
-
-// Functions that put the game's statics back to their initial values, run at "process start".
-void registerStaticReset(std::function<void()> reset);
-void resetProcessStatics();
-// At static-initialisation time, gives the statics their initial values and registers the reset
-// that restores them: `const StaticReset r{initialValues};`
-struct StaticReset {
-    explicit StaticReset(std::function<void()> reset) {
-        reset();
-        registerStaticReset(std::move(reset));
-    }
-};
 
 class Engine {
 public:

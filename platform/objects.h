@@ -16,13 +16,18 @@
 #include <vector>
 
 #include "platform/math.h"
-#include "platform/timers.h"
 
 namespace qs {
 
 class Engine;
 class SceneObject;
 class Behaviour;
+struct Wait;  // platform/timers.h
+
+// A timed routine is a step function: each call runs one part and says what to wait for before
+// the next (platform/timers.h). The first part runs inside startRoutine. Keep the routine's state
+// in the lambda.
+using Routine = std::function<Wait()>;
 
 // Memory recycled by size for what scene loads make and free by the thousand (objects,
 // behaviours and their small lists); runtime/core/ObjectPool.

@@ -24,8 +24,4 @@ struct Wait {
     static Wait done() { return {Done, 0, {}}; }
 };
 
-// A timed routine is a step function: each call runs one part and says what to wait for before
-// the next. The first part runs inside startRoutine. Keep the routine's state in the lambda.
-using Routine = std::function<Wait()>;
-
 }  // namespace qs

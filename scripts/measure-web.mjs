@@ -11,8 +11,8 @@
 //      fresh browser for each, alternately (median of each), and how many frames the game drew.
 //
 //   5. with --lighthouse: Lighthouse's mobile audit (npm package in scripts/lighthouse, installed
-//      from its lock file) of the game's page and of the empty page: first contentful paint,
-//      speed index, total blocking time and the audits that failed.
+//      from its lock file) of the game's page and of the empty page: first and largest contentful
+//      paint, speed index, total blocking time, the run's warnings and the audits that failed.
 //
 // The empty page clears its canvas once and then waits for events; its WebGL context has the
 // game's attributes and no extension turned on, as the game's.
@@ -71,10 +71,12 @@ async function firstVisit() {
     if (!/^https?:/.test(req.url())) return; // blob: and data: addresses are read from memory
     const path = new URL(req.url()).pathname, worker = !!req.serviceWorker();
     // The sizes of a response whose body was streamed away are sometimes not kept: its length
-    // header then gives the body's bytes on the wire.
+    // header then gives the body's bytes on the wire. A response with no bytes on the wire at all
+    // came from the browser's own cache: it is listed, but it is no download.
     const length = Number(res.headers()["content-length"] || 0);
-    pending.push(res.finished().then(() => req.sizes()).then((z) => z.responseHeadersSize + z.responseBodySize)
-      .catch(() => length).then((bytes) => log.push({ path, bytes: bytes || length, worker })));
+    pending.push(res.finished().then(() => req.sizes())
+      .then((z) => (z.responseHeadersSize + z.responseBodySize <= 0 ? 0 : z.responseHeadersSize + (z.responseBodySize > 0 ? z.responseBodySize : length)))
+      .catch(() => length).then((bytes) => log.push({ path, bytes, cached: bytes <= 0, worker })));
   });
   const page = await context.newPage();
   await page.goto(url + "site/index.html");
@@ -93,10 +95,14 @@ async function firstVisit() {
 const visit = await firstVisit();
 const byPath = new Map();
 for (const r of visit.log) {
-  const e = byPath.get(r.path) || { path: r.path, bytes: 0, count: 0, worker: 0 };
-  e.bytes += r.bytes;
-  e.count += 1;
-  e.worker += r.worker ? 1 : 0;
+  const e = byPath.get(r.path) || { path: r.path, bytes: 0, count: 0, worker: 0, cached: 0 };
+  if (r.cached) {
+    e.cached += 1;
+  } else {
+    e.bytes += r.bytes;
+    e.count += 1;
+    e.worker += r.worker ? 1 : 0;
+  }
   byPath.set(r.path, e);
 }
 const sizes = [...byPath.values()].sort((a, b) => b.bytes - a.bytes);
@@ -107,8 +113,10 @@ const sentTwice = Object.entries(visit.served).filter(([, xs]) => xs.length > 1)
 console.log("First visit, from the browser's network log (bytes on the wire: headers and gzip bodies):");
 for (const f of sizes)
   console.log(`  ${f.path.replace(/^\/site\//, "").padEnd(22)} ${kb(f.bytes).padStart(8)} KB` +
-              (f.count > 1 ? `  fetched ${f.count} times${f.worker ? ` (${f.worker} by the worker)` : ""}` : ""));
-console.log(`  ${"total".padEnd(22)} ${kb(wire).padStart(8)} KB in ${visit.log.length} responses (goal <= 400); ` +
+              (f.count > 1 ? `  fetched ${f.count} times${f.worker ? ` (${f.worker} by the worker)` : ""}` : "") +
+              (f.cached ? `  and ${f.cached} time${f.cached > 1 ? "s" : ""} from the browser's cache` : ""));
+const downloads = visit.log.filter((r) => !r.cached).length;
+console.log(`  ${"total".padEnd(22)} ${kb(wire).padStart(8)} KB in ${downloads} downloads (goal <= 400); ` +
             `fetched twice: ${twice.length ? twice.join(", ") : "none"}`);
 console.log(`  the server sent ${kb(sent.reduce((a, n) => a + n, 0))} KB of bodies in ${sent.length} responses; ` +
             `sent twice: ${sentTwice.length ? sentTwice.join(", ") : "none"}`);
@@ -262,14 +270,19 @@ if (lighthouseToo) {
         .map((x) => x.id);
       const scores = Object.fromEntries(Object.entries(lhr.categories).map(([k, c]) => [k, c.score]));
       audits[what] = {
-        fcp: a["first-contentful-paint"]?.numericValue, speedIndex: a["speed-index"]?.numericValue,
+        fcp: a["first-contentful-paint"]?.numericValue, lcp: a["largest-contentful-paint"]?.numericValue,
+        speedIndex: a["speed-index"]?.numericValue,
         tbt: a["total-blocking-time"]?.numericValue, failed, scores,
       };
       console.log(`Lighthouse ${lhr.lighthouseVersion} (mobile) on the ${what}: FCP ${ms(a["first-contentful-paint"])}, ` +
+                  `LCP ${ms(a["largest-contentful-paint"])}, ` +
                   `speed index ${ms(a["speed-index"])}, total blocking time ${ms(a["total-blocking-time"])}` +
                   (what === "game" ? " (goal <= 200)" : ""));
       console.log(`  scores ${Object.entries(scores).map(([k, v]) => `${k} ${v === null ? "n/a" : Math.round(v * 100)}`).join(", ")}`);
       console.log(`  failed audits: ${failed.length ? failed.join(", ") : "none"}`);
+      if (lhr.runWarnings?.length) console.log(`  warnings: ${lhr.runWarnings.join(" | ")}`);
+      const metricsError = a["first-contentful-paint"]?.errorMessage || a["largest-contentful-paint"]?.errorMessage;
+      if (metricsError) console.log(`  the run is not valid: ${metricsError}`);
     } finally {
       await chrome.kill();
     }

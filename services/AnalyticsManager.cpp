@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/game_analytics.h"
 #include "platform/remote_config.h"
+#include "platform/statics.h"
 #include "services/firebasecall.h"
 
 namespace qs {

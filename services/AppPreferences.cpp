@@ -1,5 +1,6 @@
-#include "services/AppPreferences.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
+#include "services/AppPreferences.h"
 
 namespace qs {
 

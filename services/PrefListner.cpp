@@ -1,7 +1,8 @@
 #include "services/PrefListner.h"
 
-#include "services/AppPreferences.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
+#include "services/AppPreferences.h"
 
 namespace qs {
 

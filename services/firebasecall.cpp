@@ -1,5 +1,6 @@
-#include "services/firebasecall.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
+#include "services/firebasecall.h"
 
 namespace qs {
 

@@ -114,52 +114,53 @@ Mat4 translated(Mat4 p, Vec3 t) {
 Color premultiply(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-GLuint compile(GLenum kind, const char* src, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024] = {0};
-        glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
-        error = buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 struct Program {
-    GLuint id = 0;
+    GLuint id = 0, vs = 0, fs = 0;  // the shaders only until the link is checked
     GLint mvp = -1, color = -1, shine = -1, tex = -1, edge = -1, smooth = -1;
 };
 
-bool link(Program& p, const char* vs, const char* fs, bool tube, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return false;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
+GLuint compile(GLenum kind, const char* src) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    return s;
+}
+
+// Hands the driver the program to build without asking how it went: asking waits for the build,
+// and the driver builds while the caller goes on (finishLink asks).
+void startLink(Program& p, const char* vs, const char* fs, bool tube) {
+    p.vs = compile(GL_VERTEX_SHADER, vs);
+    p.fs = compile(GL_FRAGMENT_SHADER, fs);
     p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
+    glAttachShader(p.id, p.vs);
+    glAttachShader(p.id, p.fs);
     glBindAttribLocation(p.id, 0, "aPos");
     glBindAttribLocation(p.id, 1, tube ? "aNormal" : "aUv");
     if (!tube) glBindAttribLocation(p.id, 2, "aColor");
     glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
+}
+
+// False with the driver's message when a shader did not compile or the program did not link.
+bool finishLink(Program& p, bool tube, std::string& error) {
     GLint ok = 0;
     glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     if (!ok) {
         char buf[1024] = {0};
-        glGetProgramInfoLog(p.id, sizeof buf - 1, nullptr, buf);
+        for (GLuint s : {p.vs, p.fs}) {
+            GLint compiled = 0;
+            glGetShaderiv(s, GL_COMPILE_STATUS, &compiled);
+            if (!compiled) {
+                glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+                break;
+            }
+        }
+        if (!buf[0]) glGetProgramInfoLog(p.id, sizeof buf - 1, nullptr, buf);
         error = buf;
-        return false;
     }
+    glDeleteShader(p.vs);
+    glDeleteShader(p.fs);
+    p.vs = p.fs = 0;
+    if (!ok) return false;
     p.mvp = glGetUniformLocation(p.id, tube ? "uMvp" : "uProj");
     p.color = glGetUniformLocation(p.id, "uColor");
     p.shine = glGetUniformLocation(p.id, "uShine");
@@ -227,7 +228,7 @@ Rect moved(Rect r, const Motion& m) {
 
 struct GlRenderer::Impl {
     Logger log;
-    bool ready = false;
+    bool begun = false, ready = false;
     Program tubeProg, quadProg, textProg;
     GLuint quadVbo = 0, quadIbo = 0;
     Texture white, dot, font;
@@ -694,14 +695,13 @@ GlRenderer::~GlRenderer() = default;
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 std::size_t GlRenderer::picturesToPaint() const { return impl_->pendingSprites.size(); }
 
-bool GlRenderer::init() {
+void GlRenderer::begin() {
     Impl& m = *impl_;
-    std::string error;
-    if (!link(m.tubeProg, kTubeVs, kTubeFs, true, error) || !link(m.quadProg, kQuadVs, kQuadFs, false, error) ||
-        !link(m.textProg, kQuadVs, kTextFs, false, error)) {
-        m.say("renderer: shaders did not build: " + error);
-        return false;
-    }
+    if (m.begun) return;
+    m.begun = true;
+    startLink(m.tubeProg, kTubeVs, kTubeFs, true);
+    startLink(m.quadProg, kQuadVs, kQuadFs, false);
+    startLink(m.textProg, kQuadVs, kTextFs, false);
     glGenBuffers(1, &m.quadVbo);
     glGenBuffers(1, &m.quadIbo);
     std::vector<std::uint16_t> idx;
@@ -729,6 +729,18 @@ bool GlRenderer::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, f.atlasWidth, f.atlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, f.atlas);
     m.font.width = f.atlasWidth;
     m.font.height = f.atlasHeight;
+    glFlush();  // the driver starts on the shaders now, not at the first draw
+}
+
+bool GlRenderer::init() {
+    Impl& m = *impl_;
+    begin();
+    std::string error;
+    if (!finishLink(m.tubeProg, true, error) || !finishLink(m.quadProg, false, error) ||
+        !finishLink(m.textProg, false, error)) {
+        m.say("renderer: shaders did not build: " + error);
+        return false;
+    }
     m.ready = true;
     return true;
 }

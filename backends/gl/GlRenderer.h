@@ -26,7 +26,11 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Needs the GL context current. False (with a log line) when the shaders do not build.
+    // Both need the GL context current. begin() hands the driver the shaders to build and the
+    // fixed textures, and returns at once: the driver works on them while the caller prepares its
+    // first frame. init() waits for them (calling begin() first if it was not called); false, with
+    // a log line, when the shaders do not build.
+    void begin();
     bool init();
     // Draws a frame gathered by gatherDrawList, with the particles as they are now.
     void draw(Engine& engine, const DrawList& list, const ParticleSystem& particles);

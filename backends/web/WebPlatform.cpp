@@ -207,8 +207,10 @@ EM_JS(void, qs_js_suspend_audio, (int on), {
 EM_JS(void, qs_js_mark_first_frame, (), {
     if (window.qsFirstFrame === undefined) {
         window.qsFirstFrame = performance.now();
+        // Hidden, not taken out of the layout: the browser then still counts the loading
+        // screen as what the page first showed when that frame is presented after this.
         var s = document.getElementById("status");
-        if (s) s.style.display = "none";
+        if (s) s.style.visibility = "hidden";
         if (Module.onFirstFrame) Module.onFirstFrame();
     }
 });

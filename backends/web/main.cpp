@@ -367,8 +367,9 @@ int qs::runWindow(int, char**, const GameHost& host) {
         app->engine->log("web: this browser cannot make a WebGL context");
         return 1;
     }
+    // The shaders build while the game sets up its first screen.
     app->renderer = std::make_unique<GlRenderer>(say);
-    if (!app->renderer->init()) return 1;
+    app->renderer->begin();
 
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
@@ -385,6 +386,9 @@ int qs::runWindow(int, char**, const GameHost& host) {
 
     if (demo >= 0) startDemoScene(*app->engine, demo);
     else app->game->start();
-    app->wake();
+    if (!app->renderer->init()) return 1;
+    // The first frame at once rather than at the next animation frame: the browser shows it at
+    // its next refresh either way, and the loading screen goes a refresh sooner.
+    app->frame(emscripten_get_now());
     return 0;
 }

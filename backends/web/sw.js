@@ -17,8 +17,19 @@ async function sha256(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
+// The browser's own copy first (the page itself, fetched a moment ago for this visit, is there
+// when the host lets browsers keep copies), used only when its bytes are this build's; else the
+// network's, past every copy on the way.
 async function fetchChecked(name, check) {
-  const response = await fetch(new Request(name, { cache: "no-store" }));
+  try {
+    return await fetchOnce(name, "force-cache", check);
+  } catch {
+    return fetchOnce(name, "no-store", check);
+  }
+}
+
+async function fetchOnce(name, cache, check) {
+  const response = await fetch(new Request(name, { cache }));
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
   const body = await response.arrayBuffer();
   await check(body);

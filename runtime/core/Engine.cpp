@@ -1,4 +1,5 @@
 #include "platform/engine.h"
+#include "platform/statics.h"
 
 #include <algorithm>
 #include <cmath>

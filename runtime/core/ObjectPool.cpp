@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QS_POOL_BYPASS 1

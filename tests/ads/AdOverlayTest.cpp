@@ -4,8 +4,10 @@
 
 #include "AdsWorld.h"
 #include "app/Game.h"
+#include "platform/input.h"
+#include "platform/objects.h"
+#include "platform/screen.h"
 #include "support/TempDir.h"
-#include "platform/engine.h"
 
 namespace qs {
 namespace {

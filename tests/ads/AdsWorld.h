@@ -10,6 +10,7 @@
 #include "ads/MaxAdsManager.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 #include "runtime/device/HeadlessDevice.h"
 #include "runtime/prefs/MemoryPrefs.h"

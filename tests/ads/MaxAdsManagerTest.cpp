@@ -7,7 +7,6 @@
 
 #include "AdsWorld.h"
 #include "flow/LevelManager.h"
-#include "platform/engine.h"
 
 namespace qs {
 namespace {

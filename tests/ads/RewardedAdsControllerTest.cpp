@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "AdsWorld.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 namespace {

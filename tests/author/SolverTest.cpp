@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "board/StrokeRules.h"
 #include "content/FigureCheck.h"
 #include "tools/author/Check.h"
 #include "tools/author/Rating.h"
@@ -46,6 +48,70 @@ LevelData loopOnTail() {
     return figure({loop, line({0, 0, 0}, {-1.5f, 0, 0})});
 }
 
+TubeData arc(Vec3 a, Vec3 mid, Vec3 b) {
+    TubeData t = line(a, b);
+    t.kind = SplineKind::CatmullRom;
+    t.points = {a, mid, b};
+    return t;
+}
+
+// Two triangles joined by a bridge, with a tail.
+LevelData dumbbell() {
+    return figure({line({0, -2, 0}, {0, 0, 0}), line({0, 0, 0}, {-1, 1, 0}), line({-1, 1, 0}, {-1, -1, 0}),
+                   line({-1, -1, 0}, {0, 0, 0}), line({0, 0, 0}, {2, 0, 0}), line({2, 0, 0}, {3, 1, 0}),
+                   line({3, 1, 0}, {3, -1, 0}), line({3, -1, 0}, {2, 0, 0})});
+}
+
+// A lattice of `cols` by `rows` junctions, unit apart: every side of every cell and one diagonal
+// of each, all the same way, so that only two corners are odd.
+LevelData lattice(int cols, int rows) {
+    std::vector<TubeData> tubes;
+    auto at = [](int c, int r) { return Vec3{static_cast<float>(c), static_cast<float>(r), 0}; };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c + 1 < cols; ++c) tubes.push_back(line(at(c, r), at(c + 1, r)));
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r + 1 < rows; ++r) tubes.push_back(line(at(c, r), at(c, r + 1)));
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < cols; ++c)
+            tubes.push_back(line(at(c, r), at(c + 1, r + 1)));
+    return figure(std::move(tubes));
+}
+
+// Every stroke the stored lists allow from each start (tube 0 forward, backward, tube 1 ...),
+// found by trying each move the stroke rules offer: no memo, no pruning.
+std::vector<double> plainCounts(const LevelData& l) {
+    const int n = static_cast<int>(l.tubes.size());
+    std::vector<char> drawn(static_cast<std::size_t>(n), 0);
+    std::function<double(int, bool, int)> finish = [&](int tube, bool forward, int left) -> double {
+        if (left == 0) return 1;
+        const TubeData& t = l.tubes[static_cast<std::size_t>(tube)];
+        double total = 0;
+        for (auto m : StrokeRules::nextMoves(
+                 StrokeRules::exitsLeaving(t.toStartFromZero, t.toStartFromOne, forward),
+                 [&](int x) { return drawn[static_cast<std::size_t>(x)] != 0; }, [&](int x) { return x >= 0 && x < n; })) {
+            drawn[static_cast<std::size_t>(m.tube)] = 1;
+            total += finish(m.tube, m.forward, left - 1);
+            drawn[static_cast<std::size_t>(m.tube)] = 0;
+        }
+        return total;
+    };
+    std::vector<double> out;
+    for (int t = 0; t < n; ++t) {
+        for (bool forward : {true, false}) {
+            drawn[static_cast<std::size_t>(t)] = 1;
+            out.push_back(finish(t, forward, n - 1));
+            drawn[static_cast<std::size_t>(t)] = 0;
+        }
+    }
+    return out;
+}
+
+std::vector<double> startCounts(const Solved& s) {
+    std::vector<double> out;
+    for (const StartPoint& p : s.starts) out.push_back(p.solutions);
+    return out;
+}
+
 std::vector<Vec3> startPositions(const LevelData& l, const Solved& s) {
     std::vector<Junction> j = findJunctions(l);
     std::vector<Vec3> out;
@@ -88,6 +154,77 @@ TEST(Solver, StartPointsAndSolutionCountsOfFiguresKnownByHand) {
             EXPECT_TRUE(s.admits(row.level, sol.steps));
         }
     }
+}
+
+TEST(Solver, CountsMatchTryingEveryStrokeWhetherTheMemoOrTheJunctionGraphCounts) {
+    // Two tubes between the same two junctions, one of them a triangle's corner.
+    const Vec3 a{0, 0, 0}, b{2, 0, 0};
+    const LevelData lens = figure({arc(a, {1, 0.6f, 0}, b), arc(a, {1, -0.6f, 0}, b), line(a, {-1, 1, 0}),
+                                   line({-1, 1, 0}, {-1, -1, 0}), line({-1, -1, 0}, a)});
+    // A loop hung on a triangle's corner: the loop is entered one way only, begun either way.
+    TubeData loop = arc({0, 0, 0}, {0.8f, -0.6f, 0}, {1.2f, 0.6f, 0});
+    loop.closed = true;
+    const LevelData loopOnTriangle =
+        figure({loop, line({0, 0, 0}, {-1, 1, 0}), line({-1, 1, 0}, {-1, -1, 0}), line({-1, -1, 0}, {0, 0, 0})});
+    const struct {
+        const char* name;
+        LevelData level;
+    } rows[] = {
+        {"triangle with a tail", triangleWithTail()},
+        {"square with one diagonal", squareWithDiagonal()},
+        {"loop on a tail", loopOnTail()},
+        {"loop on a triangle", loopOnTriangle},
+        {"two tubes between two junctions", lens},
+        {"two triangles across a bridge", dumbbell()},
+        {"lattice of 3 by 3", lattice(3, 3)},
+        {"square with nothing stored", squareWithDiagonal(false)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<double> plain = plainCounts(row.level);
+        const Solved memo = solveFigure(row.level);
+        EXPECT_FALSE(memo.capped);
+        EXPECT_EQ(startCounts(memo), plain);
+        // A memo of one state fills at once: then the junction graph counts every start.
+        const Solved graph = solveFigure(row.level, {64, 1});
+        EXPECT_FALSE(graph.capped);
+        EXPECT_EQ(startCounts(graph), plain);
+    }
+}
+
+TEST(Solver, CountsExactlyAFigureBeyondTheMemosBudget) {
+    // Both counts are exact: the memo's with room for every state, and the junction graph's
+    // once a budget of a thousand states has run out.
+    const LevelData l = lattice(4, 3);
+    const Solved memo = solveFigure(l);
+    const Solved graph = solveFigure(l, {64, 1'000});
+    EXPECT_FALSE(memo.capped);
+    EXPECT_FALSE(graph.capped);
+    EXPECT_EQ(memo.solutionCount, 906'240);
+    EXPECT_EQ(startCounts(graph), startCounts(memo));
+    ASSERT_EQ(graph.solutions.size(), 64u);
+    for (const Solution& sol : graph.solutions) EXPECT_TRUE(graph.admits(l, sol.steps));
+
+    // 33 tubes: far beyond a thousand states, still exact (a memo with room for all its states,
+    // too big for a test, finds the same).
+    const Solved big = solveFigure(lattice(4, 4), {8, 1'000});
+    EXPECT_FALSE(big.capped);
+    EXPECT_EQ(big.solutionCount, 1'333'143'552);
+    EXPECT_EQ(big.winningStarts(), 6);
+}
+
+// Where the lists are not the geometry's, a stroke is no walk through the junctions: past the
+// memo's budget the count stays the lower bound it is, and says so.
+TEST(Solver, StaysALowerBoundPastTheBudgetWhenTheListsAreNotTheGeometrys) {
+    LevelData l = lattice(3, 3);
+    std::swap(l.tubes[0].toStartFromOne[0], l.tubes[0].toStartFromOne[1]);
+    const Solved exact = solveFigure(l);
+    const Solved capped = solveFigure(l, {8, 20});
+    EXPECT_FALSE(exact.capped);
+    EXPECT_TRUE(capped.capped);
+    EXPECT_GT(capped.solutionCount, 0);
+    EXPECT_LT(capped.solutionCount, exact.solutionCount);
+    EXPECT_NE(ratingRow("l", rateFigure(l, capped)).find(">"), std::string::npos);
 }
 
 TEST(Solver, StrokesThatBurnTheirBridgeAreNotSolutions) {
@@ -188,16 +325,13 @@ TEST(Rating, GrowsWithWhatAPlayerMustPlan) {
     // Two triangles joined by a bridge, with a tail: from the tail's end, crossing the bridge
     // before the near triangle leaves that triangle behind, a trap; a ring of eight is longer but
     // has none.
-    LevelData dumbbell = figure({line({0, -2, 0}, {0, 0, 0}), line({0, 0, 0}, {-1, 1, 0}), line({-1, 1, 0}, {-1, -1, 0}), line({-1, -1, 0}, {0, 0, 0}),
-                                 line({0, 0, 0}, {2, 0, 0}), line({2, 0, 0}, {3, 1, 0}), line({3, 1, 0}, {3, -1, 0}),
-                                 line({3, -1, 0}, {2, 0, 0})});
     std::vector<TubeData> around;
     for (int i = 0; i < 8; ++i) {
         const float a = 0.785398f * static_cast<float>(i), b = 0.785398f * static_cast<float>(i + 1);
         around.push_back(line({2 * std::cos(a), 2 * std::sin(a), 0}, {2 * std::cos(b), 2 * std::sin(b), 0}));
     }
     LevelData ring = figure(around);
-    Rating d = rateFigure(dumbbell), o = rateFigure(ring);
+    Rating d = rateFigure(dumbbell()), o = rateFigure(ring);
     EXPECT_GT(d.trapped, 0.2);
     EXPECT_EQ(o.trapped, 0);
     EXPECT_EQ(o.winningStarts, 1);

@@ -22,6 +22,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/splines.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 
 namespace qs::test {

@@ -1,7 +1,6 @@
 // A stroke that reaches a junction whose every exit is already drawn is stuck, even though the
 // figure still has an undrawn tube elsewhere: it fails there and then.
 #include "BoardFixture.h"
-#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

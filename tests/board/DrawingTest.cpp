@@ -1,7 +1,6 @@
 // The drawing controller: the first tube's direction follows the finger's half, a tube is
 // complete at 85 percent of its length, and completing into a dead end fails at once.
 #include "BoardFixture.h"
-#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "board/LevelScript.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

@@ -2,7 +2,6 @@
 // the end it was left by; the choice can change until the new tube is half drawn; the first
 // tube may be exchanged for one meeting it where the stroke began. Anything else is ignored.
 #include "BoardFixture.h"
-#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

@@ -1,7 +1,6 @@
 // The figure's progress: the slider shows the drawn length over the figure's total length, each
 // completed tube counted once, and starts again from 0 after a failure.
 #include "BoardFixture.h"
-#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

@@ -2,7 +2,7 @@
 // a second shake starts while the first still runs.
 #include "BoardFixture.h"
 #include "board/CameraShake.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs::test {
 namespace {

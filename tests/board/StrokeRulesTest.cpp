@@ -3,6 +3,7 @@
 // that counted as drawing the whole loop.
 #include "BoardFixture.h"
 #include "board/StrokeRules.h"
+#include "platform/statics.h"
 
 namespace qs::test {
 namespace {

@@ -1,7 +1,7 @@
 // Stroke input, win and fail: a whole figure drawn in one stroke wins; lifting the finger, a
 // second finger or a dead end fails once, shows red, and resets the figure 0.5 s later.
 #include "BoardFixture.h"
-#include "platform/engine.h"
+#include "platform/statics.h"
 
 namespace qs::test {
 namespace {

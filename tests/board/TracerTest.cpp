@@ -3,7 +3,7 @@
 #include "board/PencilFollower.h"
 #include "board/TutorialFollower.h"
 #include "board/movement.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs::test {
 namespace {

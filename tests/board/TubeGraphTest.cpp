@@ -1,7 +1,7 @@
 // The tube graph's authoring step: which end nodes meet at a junction, the neighbour arrays it
 // writes, and that the stored lists the builder copies from level data are the same ones.
 #include "BoardFixture.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AltWorld.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs {
 namespace {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessBackend.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/physics.h"
+#include "platform/scenes.h"
 #include "platform/splines.h"
+#include "platform/timers.h"
 #include "platform/ui.h"
 #include "support/Numbered.h"
 

@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "backends/headless/HeadlessBackend.h"
-#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/objects.h"
+#include "platform/statics.h"
+#include "platform/timers.h"
 
 namespace qs {
 namespace {

@@ -13,6 +13,7 @@
 #include "cosmetics/skinManager.h"
 #include "flow/LevelManager.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 #include "runtime/prefs/MemoryPrefs.h"
 #include "services/firebasecall.h"

@@ -31,7 +31,7 @@ describe("loader", () => {
                                    { timeout: 15000 });
         assert.match(await note(page), new RegExp(`${file.replace(".", "\\.")} is not the file of this build`));
         assert.equal(await page.evaluate(() => window.qsFirstFrame), undefined, "the game never starts");
-        assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById("status")).display !== "none"),
+        assert.ok(await page.evaluate(() => (({ display, visibility }) => display !== "none" && visibility !== "hidden")(getComputedStyle(document.getElementById("status")))),
                   "the loading screen stays, with its message");
         assert.deepEqual(await offlineState(page), { caches: [], worker: false });
         assert.deepEqual(errors, []);

@@ -239,7 +239,7 @@ describe("phone", () => {
       assert.ok(seen.some((v) => v > 5 && v < 95), `the bar passes through values in between: ${[...new Set(seen)]}`);
       assert.ok(seen.every((v, i) => i === 0 || v >= seen[i - 1]), "the bar never goes back");
       assert.ok(await page.evaluate(() => window.quillstroke.loaded) === 1, "every byte counted");
-      assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById("status")).display === "none"),
+      assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById("status")).visibility === "hidden"),
                 "the loading screen goes with the first frame");
       await context.close();
     } finally {

@@ -4,7 +4,7 @@
 
 #include "board/PencilFollower.h"
 #include "flow/FlowFixture.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 
 namespace qs::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "content/LevelScene.h"
 #include "flow/LevelManager.h"
 #include "platform/prefs.h"
+#include "platform/statics.h"
 #include "services/firebasecall.h"
 
 namespace qs::test {

@@ -2,10 +2,10 @@
 // level choice and the how-to-play screen.
 #include "ads/MaxAdsManager.h"
 #include "flow/FlowFixture.h"
-#include "flow/hint.h"
 #include "flow/SaveNotice.h"
+#include "flow/hint.h"
 #include "flow/uimana.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "runtime/prefs/MemoryPrefs.h"
 
 namespace qs::test {

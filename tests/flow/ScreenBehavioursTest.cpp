@@ -7,7 +7,8 @@
 #include "flow/fadein.h"
 #include "flow/hardoff.h"
 #include "flow/tillend.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
+#include "platform/statics.h"
 
 namespace qs::test {
 namespace {

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "flow/FlowFixture.h"
-#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

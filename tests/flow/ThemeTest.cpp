@@ -1,6 +1,5 @@
 // Applying the stored line skin and background to the running screen, at set-up and on a change.
 #include "flow/FlowFixture.h"
-#include "platform/engine.h"
 
 namespace qs::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "flow/hint.h"
 #include "flow/hintforSplash.h"
 #include "flow/hintfortutorial.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

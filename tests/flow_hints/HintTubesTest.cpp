@@ -5,7 +5,7 @@
 #include "board/BoardFixture.h"
 #include "flow/hint.h"
 #include "flow/hintfortutorial.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/physics.h"
 
 namespace qs::test {

@@ -9,6 +9,7 @@
 #include "flow/Settings.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/statics.h"
 #include "runtime/device/HeadlessDevice.h"
 #include "runtime/prefs/FilePrefs.h"
 #include "runtime/prefs/MemoryPrefs.h"

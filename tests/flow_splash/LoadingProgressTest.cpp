@@ -8,7 +8,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "flow/LoadingProgress.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/ui.h"
 
 namespace qs {

@@ -5,10 +5,11 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "content/SplashScene.h"
 #include "flow/hintforSplash.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/splines.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 
 namespace qs {

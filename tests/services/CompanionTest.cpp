@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/engine.h"
+#include "platform/statics.h"
 #include "runtime/sdk/CompanionStandIn.h"
 #include "services/AppPreferences.h"
 #include "services/PrefListner.h"

@@ -2,8 +2,9 @@
 
 #include "ServicesWorld.h"
 #include "flow/GlobalConstant.h"
+#include "platform/input.h"
+#include "platform/statics.h"
 #include "services/firebasecall.h"
-#include "platform/engine.h"
 
 namespace qs {
 namespace {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/engine.h"
+#include "platform/statics.h"
 #include "runtime/device/HeadlessDevice.h"
 #include "runtime/prefs/MemoryPrefs.h"
 #include "runtime/sdk/AnalyticsStandIns.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessBackend.h"
-#include "platform/engine.h"
+#include "platform/objects.h"
 #include "platform/splines.h"
 
 namespace qs {

@@ -3,47 +3,38 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <unordered_map>
 
 #include "board/StrokeRules.h"
+#include "tools/author/StateTable.h"
+#include "tools/author/TrailCount.h"
 
 namespace qs::author {
 
 namespace {
 
-// The tubes drawn so far, for a figure of any size.
-struct Drawn {
-    std::vector<std::uint64_t> words;
-    explicit Drawn(int tubes = 0) : words(static_cast<std::size_t>((tubes + 63) / 64), 0) {}
-    bool has(int t) const { return (words[static_cast<std::size_t>(t >> 6)] >> (t & 63)) & 1u; }
+// The tubes drawn so far, for a figure of any size. The first 128 tubes live inline, so the
+// search allocates nothing for them.
+class Drawn {
+public:
+    explicit Drawn(int tubes = 0) : words_((tubes + 63) / 64) {
+        if (words_ > kInline) rest_.assign(static_cast<std::size_t>(words_ - kInline), 0);
+    }
+    bool has(int t) const { return (word(t >> 6) >> (t & 63)) & 1u; }
     Drawn with(int t) const {
         Drawn d = *this;
-        d.words[static_cast<std::size_t>(t >> 6)] |= std::uint64_t{1} << (t & 63);
+        d.wordRef(t >> 6) |= std::uint64_t{1} << (t & 63);
         return d;
     }
-    friend bool operator==(const Drawn& a, const Drawn& b) { return a.words == b.words; }
-};
+    int words() const { return words_; }
+    std::uint64_t word(int i) const { return i < kInline ? inline_[static_cast<std::size_t>(i)] : rest_[static_cast<std::size_t>(i - kInline)]; }
+    friend bool operator==(const Drawn& a, const Drawn& b) { return a.inline_ == b.inline_ && a.rest_ == b.rest_; }
 
-// A search state: what is drawn and where the stroke stands. Tube ends whose exit lists offer the
-// same moves once their own tube is drawn (every end of one junction, with lists as the geometry
-// gives them) share a place, so the count meets each (drawn set, junction) once whichever tube
-// led there.
-struct State {
-    Drawn drawn;
-    int place = 0;
-    friend bool operator==(const State& a, const State& b) { return a.place == b.place && a.drawn == b.drawn; }
-};
-
-struct StateHash {
-    std::size_t operator()(const State& s) const {
-        std::uint64_t h = static_cast<std::uint64_t>(s.place) * 0xBF58476D1CE4E5B9ULL;
-        for (std::uint64_t w : s.drawn.words) {
-            h ^= w + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-            h *= 0x94D049BB133111EBULL;
-        }
-        h ^= h >> 31;
-        return static_cast<std::size_t>(h);
-    }
+private:
+    static constexpr int kInline = 2;
+    std::uint64_t& wordRef(int i) { return i < kInline ? inline_[static_cast<std::size_t>(i)] : rest_[static_cast<std::size_t>(i - kInline)]; }
+    int words_;
+    std::array<std::uint64_t, kInline> inline_{};
+    std::vector<std::uint64_t> rest_;
 };
 
 int exitNodeOf(StrokeStep s) { return s.tube * 2 + (s.forward ? 1 : 0); }
@@ -77,12 +68,23 @@ public:
                 placeOf_[static_cast<std::size_t>(node)] = same ? static_cast<int>(j) : static_cast<int>(junctions.size()) + node;
             }
         }
+        // Places numbered densely, so a state packs into as few bits as they need.
+        std::vector<int> dense(junctions.size() + placeOf_.size(), -1);
+        int places = 0;
+        for (int& p : placeOf_) {
+            int& d = dense[static_cast<std::size_t>(p)];
+            if (d < 0) d = places++;
+            p = d;
+        }
+        while ((1 << placeBits_) < places) ++placeBits_;
     }
 
     int tubes() const { return n_; }
     Drawn none() const { return Drawn(n_); }
     bool complete(const Drawn& d) const { return d == full_; }
-    State state(const Drawn& d, int exitNode) const { return {d, placeOf_[static_cast<std::size_t>(exitNode)]}; }
+    // Where the stroke stands after leaving `exitNode`, as a number below 2^placeBits().
+    int place(int exitNode) const { return placeOf_[static_cast<std::size_t>(exitNode)]; }
+    int placeBits() const { return placeBits_; }
 
     // The tubes the stroke may enter after leaving `exitNode`, each in the direction of the first
     // entry naming it. Empty means the completed tube was a dead end.
@@ -98,6 +100,18 @@ public:
     // undrawn tubes' junctions have odd degree elsewhere than at the stroke's end and one other.
     bool hopeless(const Drawn& drawn, int exitNode) const {
         return geometric_ ? hopelessWalk(drawn, exitNode) : !reachesAll(drawn, exitNode);
+    }
+
+    // Whether the stored lists are the ones the geometry gives, so that a stroke is exactly a
+    // walk through the junctions.
+    bool walks() const { return geometric_; }
+    int junctionCount() const { return junctionCount_; }
+    int junctionOf(int node) const { return junction_[static_cast<std::size_t>(node)]; }
+    std::vector<TrailEdge> undrawnEdges(const Drawn& drawn) const {
+        std::vector<TrailEdge> out;
+        for (int t = 0; t < n_; ++t)
+            if (!drawn.has(t)) out.push_back({junctionOf(t * 2), junctionOf(t * 2 + 1)});
+        return out;
     }
 
 private:
@@ -199,6 +213,7 @@ private:
     std::vector<int> junction_;  // junction of each tube end, 2 * tube + end
     std::vector<std::vector<TubeEnd>> endsAt_;  // tube ends of each junction
     int junctionCount_ = 0;
+    int placeBits_ = 0;
     bool geometric_ = false;
     // Scratch space of the dead-state test.
     mutable std::vector<int> degree_, todo_;
@@ -207,32 +222,37 @@ private:
 
 class Counter {
 public:
-    Counter(const Rules& rules, std::size_t budget) : rules_(rules), budget_(budget) {}
+    Counter(const Rules& rules, std::size_t budget)
+        : rules_(rules), budget_(budget), memo_((rules.tubes() + rules.placeBits() + 63) / 64),
+          key_(static_cast<std::size_t>(memo_.keyWords()), 0) {}
 
-    // Strokes that finish the figure after leaving `exitNode` with `drawn` drawn.
-    double count(const Drawn& drawn, int exitNode) {
+    // Strokes that finish the figure after leaving `exitNode` with `drawn` drawn: exact unless
+    // `capped()`, when it is a lower bound.
+    std::uint64_t count(const Drawn& drawn, int exitNode) {
         if (rules_.complete(drawn)) return 1;
-        State s = rules_.state(drawn, exitNode);
-        auto it = memo_.find(s);
-        if (it != memo_.end()) return it->second;
+        if (const std::uint64_t* known = memo_.find(key(drawn, exitNode))) return *known;
         // Dead states are settled by the parity and reach test without filling the memo.
         if (rules_.hopeless(drawn, exitNode)) return 0;
         if (memo_.size() >= budget_) {
             capped_ = true;
             return 0;
         }
-        double total = 0;
-        for (StrokeStep m : rules_.moves(drawn, exitNode)) total += count(drawn.with(m.tube), exitNodeOf(m));
+        std::uint64_t total = 0;
+        for (StrokeStep m : rules_.moves(drawn, exitNode)) {
+            const std::uint64_t more = count(drawn.with(m.tube), exitNodeOf(m));
+            // A count beyond the table's range is kept as the lower bound it then is.
+            if (more > StateTable::kMaxCount - total) capped_ = true;
+            total = std::min(total + std::min(more, StateTable::kMaxCount - total), StateTable::kMaxCount);
+        }
         // A state left unfinished by the budget is not remembered as settled.
-        if (!capped_) memo_.emplace(std::move(s), total);
+        if (!capped_) memo_.insert(key(drawn, exitNode), total);
         return total;
     }
 
     // Whether a stroke can still finish, as far as the count knows.
     bool viable(const Drawn& drawn, int exitNode) {
         if (rules_.complete(drawn)) return true;
-        auto it = memo_.find(rules_.state(drawn, exitNode));
-        if (it != memo_.end()) return it->second > 0;
+        if (const std::uint64_t* known = memo_.find(key(drawn, exitNode))) return *known > 0;
         return capped_;
     }
 
@@ -240,10 +260,24 @@ public:
     std::size_t states() const { return memo_.size(); }
 
 private:
+    // The state packed into the table's words: the drawn set, then the place above its bits.
+    const std::uint64_t* key(const Drawn& drawn, int exitNode) {
+        const int n = rules_.tubes();
+        std::fill(key_.begin(), key_.end(), 0);
+        for (int w = 0; w < drawn.words(); ++w) key_[static_cast<std::size_t>(w)] = drawn.word(w);
+        const auto place = static_cast<std::uint64_t>(rules_.place(exitNode));
+        const int shift = n & 63;
+        if (rules_.placeBits() == 0) return key_.data();
+        key_[static_cast<std::size_t>(n >> 6)] |= place << shift;
+        if (shift > 0 && shift + rules_.placeBits() > 64) key_[static_cast<std::size_t>(n >> 6) + 1] |= place >> (64 - shift);
+        return key_.data();
+    }
+
     const Rules& rules_;
     std::size_t budget_;
     bool capped_ = false;
-    std::unordered_map<State, double, StateHash> memo_;
+    StateTable memo_;
+    std::vector<std::uint64_t> key_;
 };
 
 std::vector<int> junctionOfNode(const LevelData& level) {
@@ -325,6 +359,26 @@ private:
     std::vector<StrokeStep> path_;
 };
 
+// Past the memo's budget, a figure whose lists are the geometry's is counted start by start
+// from its junction graph. False, with `starts` untouched, when that gives up too.
+bool countStartsByGraph(const Rules& rules, std::vector<StartPoint>& starts) {
+    constexpr long kSteps = 400'000'000;  // orientation search steps per start
+    std::vector<double> counts;
+    for (const StartPoint& s : starts) {
+        const Drawn drawn = rules.none().with(s.first.tube);
+        const int exit = exitNodeOf(s.first);
+        if (rules.complete(drawn) || rules.hopeless(drawn, exit)) {
+            counts.push_back(rules.complete(drawn) ? 1 : 0);
+            continue;
+        }
+        std::optional<std::uint64_t> c = countTrails(rules.junctionCount(), rules.undrawnEdges(drawn), rules.junctionOf(exit), kSteps);
+        if (!c) return false;
+        counts.push_back(static_cast<double>(*c));
+    }
+    for (std::size_t k = 0; k < starts.size(); ++k) starts[k].solutions = counts[k];
+    return true;
+}
+
 std::vector<StrokeStep> allStarts(int n) {
     std::vector<StrokeStep> out;
     for (int t = 0; t < n; ++t) {
@@ -373,11 +427,15 @@ Solved solveFigure(const LevelData& level, const SolverLimits& limits) {
         StartPoint s;
         s.first = first;
         s.junction = junction[static_cast<std::size_t>(first.tube * 2 + (first.forward ? 0 : 1))];
-        s.solutions = counter.count(rules.none().with(first.tube), exitNodeOf(first));
+        s.solutions = static_cast<double>(counter.count(rules.none().with(first.tube), exitNodeOf(first)));
         out.solutionCount += s.solutions;
         out.starts.push_back(s);
     }
-    out.capped = counter.capped();
+    out.capped = counter.capped() && !(rules.walks() && countStartsByGraph(rules, out.starts));
+    if (counter.capped() && !out.capped) {
+        out.solutionCount = 0;
+        for (const StartPoint& s : out.starts) out.solutionCount += s.solutions;
+    }
     if (out.capped) {
         // The count stopped early, so a start it gave nothing may still win: search for one.
         for (StartPoint& s : out.starts)

@@ -15,6 +15,11 @@
 //   undrawn tube of the same exit list, which adds choices but no new strokes.
 // A solution is a stroke that draws every tube once; solutions are sequences of steps, so a
 // stroke and its reverse count twice.
+//
+// The count memoises the search on (drawn set, place) in a flat table. Where that table's budget
+// runs out and the stored lists are the geometry's, so that a stroke under these rules is exactly
+// a walk through the junctions, each start is counted exactly from the junction graph instead
+// (tools/author/TrailCount); only past that too is the count a lower bound.
 #include <cstdint>
 #include <vector>
 
@@ -25,10 +30,11 @@ namespace qs::author {
 
 struct SolverLimits {
     std::size_t keep = 64;               // solutions listed in full, in search order
-    std::size_t stateBudget = 500'000;  // distinct live search states counted before giving up
-    // The command line's limits: enough states (about 2 GB) to count the shipped figures exactly,
-    // where tests and generators keep the default.
-    static SolverLimits thorough() { return {64, 20'000'000}; }
+    std::size_t stateBudget = 500'000;  // distinct live search states the memo holds (16 bytes each)
+    // The command line's limits: a memo of about 100 MB. A figure that fills it and whose lists
+    // are the geometry's is then counted exactly from its junction graph; tests and generators
+    // keep the default.
+    static SolverLimits thorough() { return {64, 2'000'000}; }
 };
 
 // One way to begin: touch `first.tube` near its end 0 (forward) or its end 1 (backward).
@@ -45,7 +51,7 @@ struct Solution {
 struct Solved {
     std::vector<Solution> solutions;  // the first `keep` found
     double solutionCount = 0;         // every solution; a lower bound when `capped`
-    bool capped = false;              // the state budget ran out before the count was complete
+    bool capped = false;              // the count ran out of budget (the state budget, then the junction graph's)
     std::vector<StartPoint> starts;   // every tube in both directions: tube 0 forward, backward, 1 ...
 
     int winningStarts() const;
