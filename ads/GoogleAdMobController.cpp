@@ -138,9 +138,10 @@ void GoogleAdMobController::wireFullScreen(const std::shared_ptr<DirectFullScree
     Weak<GoogleAdMobController> self = weak<GoogleAdMobController>();
     std::weak_ptr<DirectFullScreenAd> held = ad;
     ad->onOpened = [] {};
-    ad->onClosed = [self, held, reload] {
+    ad->onClosed = [self, held, reload, format] {
         GoogleAdMobController* c = self.get();
         if (!c) return;
+        if (format == Format::Rewarded) c->rewardedShowing_.closed();
         if (std::shared_ptr<DirectFullScreenAd> shown = held.lock(); shown && shown == c->onScreen_) {
             c->onScreen_.reset();
             if (c->releaseOnClose_) shown->destroy();
@@ -150,9 +151,10 @@ void GoogleAdMobController::wireFullScreen(const std::shared_ptr<DirectFullScree
     };
     ad->onImpression = [] {};
     ad->onClicked = [] {};
-    ad->onFailedToShow = [self, held, kind, reload](const DirectAdError& e) {
+    ad->onFailedToShow = [self, held, kind, reload, format](const DirectAdError& e) {
         GoogleAdMobController* c = self.get();
         if (!c) return;
+        if (format == Format::Rewarded) c->rewardedShowing_.failed();
         if (c->onScreen_ == held.lock()) c->onScreen_.reset();
         c->PrintStatus(kind + " ad failed to show with error: " + e.message);
         (c->*reload)();
@@ -233,6 +235,7 @@ void GoogleAdMobController::ShowRewardAd(const std::string& _placement) {
     if (isRewardedAdLoaded()) {
         MaxAdsManager::IsInterPresent = true;
         onScreen_ = rewardedAd;
+        rewardedShowing_.began();
         Weak<GoogleAdMobController> self = weak<GoogleAdMobController>();
         rewardedAd->show([self](const DirectReward& r) {
             if (GoogleAdMobController* me = self.get()) me->HandleUserEarnerReward(r);
@@ -246,7 +249,10 @@ void GoogleAdMobController::ShowRewardAd(const std::string& _placement) {
     }
 }
 
-void GoogleAdMobController::HandleUserEarnerReward(const DirectReward&) { giveReward = true; }
+void GoogleAdMobController::HandleUserEarnerReward(const DirectReward&) {
+    giveReward = true;
+    rewardedShowing_.rewarded();
+}
 
 void GoogleAdMobController::OpenAdInspector() {
     DirectAds* s = sdk();

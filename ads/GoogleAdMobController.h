@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardedAdsController.h"
 #include "platform/direct_ads.h"
 #include "platform/objects.h"
 #include "services/AppmetricaAnalytics.h"
@@ -72,6 +73,7 @@ private:
     bool initTaskPending_ = false;
     std::shared_ptr<DirectFullScreenAd> onScreen_;
     bool releaseOnClose_ = false;
+    RewardedShowing rewardedShowing_;
 };
 
 }  // namespace qs

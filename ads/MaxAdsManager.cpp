@@ -171,18 +171,19 @@ void MaxAdsManager::InitializeRewardedAds() {
         MaxAdsManager* me = self.get();
         if (!me) return;
         me->adEvent("Rewarded", "Closed", ad_placement_name_rwd);
-        // Closed before the reward: the facade tells whoever asked (a skipped advert pays nothing).
-        if (!me->rewardEarnedThisShow)
-            if (RewardedAdsController* facade = RewardedAdsController::Instance.get()) facade->rewardMissed();
+        me->rewardedShowing.closed();  // closed before its reward: the player hears why nothing came
         me->LoadRewardedAd();
     };
     c.displayFailed = [self](const std::string&, const MediationError&, const MediationAdInfo&) {
-        if (MaxAdsManager* me = self.get()) me->LoadRewardedAd();
+        if (MaxAdsManager* me = self.get()) {
+            me->rewardedShowing.failed();
+            me->LoadRewardedAd();
+        }
     };
     c.receivedReward = [self](const std::string&, const MediationReward&, const MediationAdInfo&) {
         if (MaxAdsManager* me = self.get()) {
             me->giveReward = true;
-            me->rewardEarnedThisShow = true;
+            me->rewardedShowing.rewarded();
         }
     };
     s->setCallbacks(MediationFormat::Rewarded, std::move(c));
@@ -254,7 +255,7 @@ void MaxAdsManager::ShowRewardedAd(const std::string& _placement) {
     MediationAds* s = sdk();
     if (s && s->isReady(MediationFormat::Rewarded, RewardedAdUnitId)) {
         IsInterPresent = true;
-        rewardEarnedThisShow = false;
+        rewardedShowing.began();
         s->show(MediationFormat::Rewarded, RewardedAdUnitId, _placement);
         adEvent("Rewarded", "Show", _placement);
         firebasecall::Event("Max_Rew_Show");

@@ -5,6 +5,7 @@
 // background, and passes rewards to the rewarded facade in its per-frame update.
 #include <string>
 
+#include "ads/RewardedAdsController.h"
 #include "platform/objects.h"
 #include "platform/mediation_ads.h"
 
@@ -31,7 +32,7 @@ public:
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
     bool giveReward = false;
-    bool rewardEarnedThisShow = false;  // the rewarded advert on screen has earned its reward
+    RewardedShowing rewardedShowing;  // the rewarded advert on screen
     bool sdkInitialized = false;
 
     void awake() override;

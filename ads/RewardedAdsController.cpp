@@ -24,7 +24,6 @@ void RewardedAdsController::awake() {
 
 void RewardedAdsController::ShowRewardedAd(Callback callback, const std::string& _placement) {
     RewardActionResult = std::move(callback);
-    RewardMissed = nullptr;
     MaxAdsManager::ad_placement_name_rwd = _placement;
     if (!isMaxRewardedAvailable()) return;
     MaxAdsManager::Insatance->ShowRewardedAd(_placement);
@@ -32,6 +31,13 @@ void RewardedAdsController::ShowRewardedAd(Callback callback, const std::string&
 
 void RewardedAdsController::rewardMissed() {
     if (std::function<void()> missed = RewardMissed) missed();
+}
+
+void RewardedShowing::closed() {
+    const bool missed = on_ && !earned_;
+    on_ = false;
+    if (!missed) return;
+    if (RewardedAdsController* facade = RewardedAdsController::Instance.get()) facade->rewardMissed();
 }
 
 bool RewardedAdsController::isMaxRewardedAvailable() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The one entry point for rewarded adverts: keeps the caller's reward callback and placement,
-// hands the request to the mediation manager, and calls the callback when a network reports an
-// earned reward.
+// hands the request to the mediation manager, calls the callback when a network reports an
+// earned reward, and says so when a network's rewarded advert closes before its reward.
 #include <functional>
 #include <string>
 
@@ -18,8 +18,9 @@ public:
 
     // The callback of the most recent request; replaced by each request, never cleared.
     Callback RewardActionResult;
-    // Told when the advert of the most recent request closes before it earned its reward (the
-    // player skipped it); cleared by each request, so only a caller that asks hears of it.
+    // Told whenever a rewarded advert closes before it earned its reward (the player skipped
+    // it), whichever network showed it and whatever it was for: a skip, a hint, a shop item. The
+    // level screen sets it once, to say that the reward needs the whole advert.
     std::function<void()> RewardMissed;
     void rewardMissed();
 
@@ -50,6 +51,21 @@ public:
 private:
     void complete(const std::string& sdkName);
     void reportError(const std::string& text);
+};
+
+// One showing of a network's rewarded advert, kept by each network: a showing that closes
+// before the network reported its reward tells the facade (RewardMissed).
+class RewardedShowing {
+public:
+    void began() { on_ = true, earned_ = false; }
+    void rewarded() { earned_ = true; }
+    // The advert left the screen; nothing more is said of this showing.
+    void closed();
+    // It never came on screen: no reward was on offer, so there is nothing to say.
+    void failed() { on_ = false; }
+
+private:
+    bool on_ = false, earned_ = false;
 };
 
 }  // namespace qs

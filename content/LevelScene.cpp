@@ -520,7 +520,8 @@ void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
     Text& title = ui.text(c, "title", "How to play", {0.5f, 0.5f}, {0, 550}, {900, 100}, 76);
     m.themedTexts.push_back(&title);
     m.howto = &ui.image(c, "howto", "howto_dark", {0.5f, 0.5f}, {0, 240}, {520, 520});
-    m.des = &ui.image(c, "des", "des_dark", {0.5f, 0.5f}, {0, -160}, {700, 180});
+    // In its picture's proportions (2:1), so the start dot stays round.
+    m.des = &ui.image(c, "des", "des_dark", {0.5f, 0.5f}, {0, -160}, {360, 180});
     const char* lines[] = {"Touch a tube and drag along it.", "Pass each junction into the next tube.",
                            "Cover every tube once in one stroke."};
     for (int i = 0; i < 3; ++i) {
@@ -549,7 +550,7 @@ std::vector<CardArrangement> wideHowTo() {
     const Vec2 mid{0.5f, 0.5f};
     return {{{1750, 720},
              {{"howto", mid, {-560, 110}, {440, 440}},
-              {"des", mid, {-560, -250}, {560, 144}},
+              {"des", mid, {-560, -250}, {288, 144}},
               {"title", mid, {330, 300}},
               {"line0", mid, {330, 170}},
               {"line1", mid, {330, 108}},

@@ -174,6 +174,14 @@ void LevelManager::setUp() {
         ads->ShowMaxBanner();
     else
         e.log("LevelManager: no mediation ad manager; no banner");
+    // Any rewarded advert closed before its end (a skip's, a hint's, a shop item's, from either
+    // network) says here that the reward needs the whole advert.
+    if (RewardedAdsController* rewarded = RewardedAdsController::Instance.get()) {
+        Weak<LevelManager> self = weak<LevelManager>();
+        rewarded->RewardMissed = [self] {
+            if (LevelManager* lm = self.get()) lm->showRewardNote();
+        };
+    }
     progression(e, AnalyticsManager::eventType::LevelStart, n + 1);
 }
 
@@ -481,9 +489,6 @@ void LevelManager::skipLevel() {
             lm->once = true;
         },
         "Skip_Level" + std::to_string(LevelNum()) + "1");
-    rewarded->RewardMissed = [self] {
-        if (LevelManager* lm = self.get()) lm->showRewardNote();
-    };
 }
 
 void LevelManager::HintBtn() {
@@ -502,9 +507,6 @@ void LevelManager::HintBtn() {
             activate(lm->hintwithoutAd, true);
         },
         "Hint_Level_No " + std::to_string(LevelNum()) + "1");
-    rewarded->RewardMissed = [self] {
-        if (LevelManager* lm = self.get()) lm->showRewardNote();
-    };
 }
 
 void LevelManager::showRewardNote() {

@@ -259,8 +259,14 @@ if (lighthouseToo) {
   const ms = (a) => (a && typeof a.numericValue === "number" ? `${a.numericValue.toFixed(0)} ms` : "n/a");
   audits = {};
   for (const [what, page] of [["game", "site/index.html"], ["empty page", "baseline/empty.html"]]) {
-    // A fresh browser for each: nothing cached, no worker installed.
-    const chrome = await chromeLauncher.launch({ chromePath: exe, chromeFlags: ["--headless=new", "--no-sandbox", "--no-first-run"] });
+    // A fresh browser for each: nothing cached, no worker installed. Its WebGL and compositing
+    // run on the same software GPU as every other figure here and the browser tests; with the
+    // browser's own default, each drawn frame of the game held the page's thread for hundreds of
+    // milliseconds, and the audit counted minutes of blocking time that no other run shows.
+    const chrome = await chromeLauncher.launch({
+      chromePath: exe,
+      chromeFlags: ["--headless=new", "--no-sandbox", "--no-first-run", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    });
     try {
       const result = await lighthouse(url + page, { port: chrome.port, logLevel: "error", output: "json" });
       const lhr = result.lhr;

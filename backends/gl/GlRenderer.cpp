@@ -15,6 +15,7 @@
 #include "backends/gl/ParticleSystem.h"
 #include "backends/gl/SpriteLibrary.h"
 #include "backends/gl/TextLayout.h"
+#include "backends/gl/TubeDepth.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/splines.h"
@@ -410,10 +411,6 @@ struct GlRenderer::Impl {
 
     // --- world ---
 
-    // Tubes meeting at a junction overlap with nearly equal depths; each later tube is drawn a
-    // hair nearer, so the overlap shows one of them cleanly instead of a speckled mix.
-    static constexpr float kTubeDepthStep = 2e-4f;  // world units, far below any radius
-
     void drawTube(const Tube& tube, const Mat4& world, int order) {
         TubeGpu& g = tubes[&tube];
         if (g.life != tube.lifetime()) {
@@ -433,7 +430,7 @@ struct GlRenderer::Impl {
         Material mat = materialOf(tube, shown);
         if (!shown) return;
         Mat4 mvp = translated(world, tube.object().position() - Vec3{0, 0, kTubeDepthStep * static_cast<float>(order)});
-        drawChunks(g.chunks, mvp, mat);
+        drawOrDefer(g.chunks, mvp, mat);
         stats.tubes++;
     }
 
@@ -478,6 +475,35 @@ struct GlRenderer::Impl {
             stats.drawCalls++;
             stats.triangles += c.count / 3;
         }
+    }
+
+    // See-through tubes (the faint copies under the ones drawn in colour) blend once per pixel
+    // and lie under every opaque tube. Drawn like the opaque ones, a joint would show a light or
+    // dark seam wherever two of them overlap (the later one's nearer surface blending over the
+    // earlier one's: a cap over the next tube's body, two caps' facets in turn), and a thin one
+    // entering a drawn tube would show in front of that tube's edge. So they wait for the opaque
+    // tubes, move behind them, draw their depth alone, then their colour only at that depth.
+    struct SeeThrough {
+        const std::vector<GpuChunk>* chunks;
+        Mat4 mvp;
+        Material mat;
+    };
+    std::vector<SeeThrough> seeThrough;
+
+    void drawOrDefer(const std::vector<GpuChunk>& chunks, const Mat4& mvp, const Material& mat) {
+        if (mat.color.a < 1) seeThrough.push_back({&chunks, translated(mvp, {0, 0, kSeeThroughBehind}), mat});
+        else drawChunks(chunks, mvp, mat);
+    }
+
+    void drawSeeThrough() {
+        if (seeThrough.empty()) return;
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (const SeeThrough& s : seeThrough) drawChunks(*s.chunks, s.mvp, s.mat);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_EQUAL);
+        for (const SeeThrough& s : seeThrough) drawChunks(*s.chunks, s.mvp, s.mat);
+        glDepthFunc(GL_LEQUAL);
+        seeThrough.clear();
     }
 
     static Material materialOf(const Tube& tube, bool& shown) {
@@ -537,9 +563,10 @@ struct GlRenderer::Impl {
                 uploadChunks(b.chunks, meshChunks(all));
             }
             auto [r, g, bl, a, shine] = key;
-            drawChunks(b.chunks, world, Material{"", {r, g, bl, a}, shine});
+            drawOrDefer(b.chunks, world, Material{"", {r, g, bl, a}, shine});
             stats.tubes += static_cast<int>(members.size());
         }
+        drawSeeThrough();
         for (auto it = batches.begin(); it != batches.end();) {
             if (!it->second.seen) {
                 for (auto& c : it->second.chunks) {
@@ -770,7 +797,7 @@ void GlRenderer::draw(Engine& engine, const DrawList& list, const ParticleSystem
     float worldH = cam ? cam->worldHeight.get() : 10.0f;
     float worldW = screen.y > 0 ? worldH * screen.x / screen.y : worldH;
     Vec3 c = cam ? cam->object().position() : Vec3{};
-    const Mat4 world = ortho(c.x - worldW / 2, c.x + worldW / 2, c.y - worldH / 2, c.y + worldH / 2, 100);
+    const Mat4 world = ortho(c.x - worldW / 2, c.x + worldW / 2, c.y - worldH / 2, c.y + worldH / 2, kWorldDepth);
 
     m.setProjection(ui);
     m.drawCanvases(list.backCanvases, time);

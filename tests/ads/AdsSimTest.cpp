@@ -186,31 +186,42 @@ TEST(AdsSim, AWinPastThePacingThresholdShowsTheInterstitialAndTheNextLevelFollow
     EXPECT_EQ((*s)["objects"]["adPanel"], false);
 }
 
-// A hint's or skip's advert closed before its end says so; one watched to the end says nothing.
+// Every rewarded advert closed before its end says that the reward needs the whole video, from
+// either network and whatever it was for; one watched to the end says nothing.
 TEST(AdsSim, ARewardedAdvertClosedEarlySaysTheRewardNeedsTheWholeVideo) {
-    struct Case {
-        const char* button;
-        bool watched;
+    struct Path {
+        const char* name;
+        const char* show;  // script lines that put the rewarded advert on screen
     };
-    for (const Case c : {Case{"hint", false}, Case{"skiplevel", false}, Case{"hint", true}}) {
-        SCOPED_TRACE(std::string(c.button) + (c.watched ? " watched" : " closed early"));
-        SimRun r;
-        ASSERT_TRUE(r.line("pref level 3"));
-        ASSERT_TRUE(r.line("wait-scene level"));
-        ASSERT_TRUE(r.line("wait 2"));
-        ASSERT_TRUE(r.line(std::string("tap ") + c.button));
-        if (c.watched) {
-            ASSERT_TRUE(r.line("ad reward"));
+    const Path paths[] = {
+        {"hint", "tap hint"},
+        {"skip", "tap skiplevel"},
+        {"shop unlock", "tap shopbutton\ntap Buttons4\ntap watchvideoBtn4"},
+        {"shop claim", "tap shopbutton\ntap Buttons2\ntap claimbtn2"},
+        {"direct network", "direct ShowRewardAd Hint_Level_No 41"},
+    };
+    for (const Path& p : paths) {
+        for (bool watched : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (watched ? " watched" : " closed early"));
+            SimRun r;
+            ASSERT_TRUE(r.line("pref level 3"));
+            ASSERT_TRUE(r.line("wait-scene level"));
+            ASSERT_TRUE(r.line("wait 2"));
+            std::istringstream show(p.show);
+            for (std::string l; std::getline(show, l);) ASSERT_TRUE(r.line(l)) << l;
+            if (watched) {
+                ASSERT_TRUE(r.line("ad reward"));
+            }
+            ASSERT_TRUE(r.line("ad close"));
+            ASSERT_TRUE(r.line("frames 2"));
+            ASSERT_TRUE(r.line("dump"));
+            auto lines = r.fresh();
+            EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], !watched);
+            ASSERT_TRUE(r.line("wait 3"));
+            ASSERT_TRUE(r.line("dump"));
+            lines = r.fresh();
+            EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], false);
         }
-        ASSERT_TRUE(r.line("ad close"));
-        ASSERT_TRUE(r.line("frames 2"));
-        ASSERT_TRUE(r.line("dump"));
-        auto lines = r.fresh();
-        EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], !c.watched);
-        ASSERT_TRUE(r.line("wait 3"));
-        ASSERT_TRUE(r.line("dump"));
-        lines = r.fresh();
-        EXPECT_EQ((*SimRun::state(lines))["objects"]["rewardNote"], false);
     }
 }
 

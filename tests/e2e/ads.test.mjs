@@ -1,5 +1,6 @@
 // Adverts in the web build: the stand-in's interstitial, rewarded advert and banner drawn over a
-// level on a phone-shaped page, an interstitial closed by tapping its close button, and the
+// level on a phone-shaped page, an interstitial closed by tapping its close button, a hint's
+// advert closed early by touch saying why no hint came, and the
 // direct network's collapsible banner asked for by "?collapsible", collapsed by its control.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives screenshots.
 import { describe, test } from "node:test";
@@ -64,6 +65,39 @@ describe("adverts in the web build", () => {
     const progress = s.sliders.find((x) => x.name === "adProgress");
     assert.ok(progress && progress.value > 0 && progress.value < 1, JSON.stringify(progress));
     if (out) await page.screenshot({ path: join(out, "web-ad-rewarded.png") });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a hint's advert closed early by touch says the reward needs the whole video", async () => {
+    const { context, page, cdp, errors } = await openPhone(browser, url, {
+      setup: (c) => c.addInitScript(() => {
+        if (sessionStorage.getItem("qs-seeded")) return;
+        sessionStorage.setItem("qs-seeded", "1");
+        for (const k of ["level", "highestLevel"]) localStorage.setItem(`quillstroke/${k}`, "3");
+      }),
+    });
+    const tap = async (at) => {
+      await touch(cdp, "touchStart", [at]);
+      await nextFrame(page);
+      await nextFrame(page);
+      await touch(cdp, "touchEnd", []);
+      await nextFrame(page);
+    };
+    let s = await waitFor(page, (x) => x.scene === "level" && button(x, "hint") && !isActive(x, "fadeOut"), "the level", 20000);
+    // The rewarded advert may still be loading: the button is tapped until it shows.
+    const end = Date.now() + 15000;
+    while (!isActive(s, "adPanel") && Date.now() < end) {
+      await tap(button(s, "hint").center);
+      for (let i = 0; i < 10; i++) await nextFrame(page);
+      s = await snapshot(page);
+    }
+    s = await waitFor(page, (x) => isActive(x, "adPanel") && button(x, "adClose"), "the hint's advert", 2000);
+    await tap(button(s, "adClose").center);
+    s = await waitFor(page, (x) => !isActive(x, "adPanel") && isActive(x, "rewardNote"), "the note after the early close");
+    assert.ok(s.texts.some((t) => t.text === "The reward needs the whole video"), JSON.stringify(s.texts.map((t) => t.text)));
+    assert.ok(!isActive(s, "hints"), "no hint without the whole advert");
+    if (out) await page.screenshot({ path: join(out, "web-ad-closed-early.png") });
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -260,7 +260,9 @@ public:
     std::size_t states() const { return memo_.size(); }
 
 private:
-    // The state packed into the table's words: the drawn set, then the place above its bits.
+    // The state packed into the table's words: the drawn set, then the place above its bits. Ends
+    // that offer the same moves share a place, so each (drawn set, junction) is met once
+    // whichever tube led there.
     const std::uint64_t* key(const Drawn& drawn, int exitNode) {
         const int n = rules_.tubes();
         std::fill(key_.begin(), key_.end(), 0);

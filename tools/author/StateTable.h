@@ -22,8 +22,6 @@ public:
     // Stores a count for a key not yet in the table.
     void insert(const std::uint64_t* key, std::uint64_t count);
     std::size_t size() const { return size_; }
-    // Bytes held by the table's slots.
-    std::size_t bytes() const { return (keys_.capacity() + counts_.capacity()) * sizeof(std::uint64_t); }
 
 private:
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};

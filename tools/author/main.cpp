@@ -17,6 +17,7 @@
 //   list               names the families and the pictures
 //   sheet PNG FILE...  draws every level into one contact sheet with its number and rating
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -149,7 +150,9 @@ bool solve(const std::string& path) {
     LevelData level;
     if (!load(path, level)) return false;
     Solved solved = solveFigure(level, SolverLimits::thorough());
-    std::cout << level.file << ": " << (solved.capped ? "at least " : "") << solved.solutionCount << " solutions, "
+    char count[32];
+    std::snprintf(count, sizeof count, "%.0f", solved.solutionCount);  // in full, however large
+    std::cout << level.file << ": " << (solved.capped ? "at least " : "") << count << " solutions, "
               << solved.winningStarts() << " of " << solved.starts.size() << " start points win\n";
     std::vector<Junction> junctions = findJunctions(level);
     for (int j : solved.startJunctions()) {
