@@ -144,30 +144,30 @@ Graph split(const std::vector<PathSet::Path>& paths, float eps) {
         if (paths[i].closed || paths[i].points.size() < 2) continue;
         for (Vec2 end : {paths[i].points.front(), paths[i].points.back()}) {
             for (std::size_t j = 0; j < paths.size(); ++j) {
-                const std::size_t first = cuts[j].size();
+                std::vector<Cut> runs;
+                std::vector<float> gaps;  // how near each run's cut comes
                 int lastIndex = -2;
-                float best = 0;
                 for (const Seg& t : segs[j]) {
                     double u = nearestOnSegment(end, t.a, t.b);
                     float d = dist(lerp(t.a, t.b, static_cast<float>(u)), end);
                     if (d >= eps) continue;
-                    if (t.index == lastIndex + 1 && cuts[j].size() > first) {
-                        if (d < best) cuts[j].back() = {t.index + u, end}, best = d;
-                    } else {
-                        cuts[j].push_back({t.index + u, end});
-                        best = d;
+                    if (t.index != lastIndex + 1) {
+                        runs.push_back({t.index + u, end});
+                        gaps.push_back(d);
+                    } else if (d < gaps.back()) {
+                        runs.back() = {t.index + u, end};
+                        gaps.back() = d;
                     }
                     lastIndex = t.index;
                 }
-                // A closed path's run may wrap round past its first segment.
-                const std::size_t added = cuts[j].size() - first;
-                if (paths[j].closed && added > 1 && cuts[j][first].at < 1 && lastIndex == static_cast<int>(segs[j].size()) - 1) {
-                    Vec2 a = lerp(segs[j].front().a, segs[j].front().b, static_cast<float>(cuts[j][first].at));
-                    double ub = cuts[j].back().at - std::floor(cuts[j].back().at);
-                    const Seg& tb = segs[j].back();
-                    if (dist(a, end) > dist(lerp(tb.a, tb.b, static_cast<float>(ub)), end)) cuts[j][first] = cuts[j].back();
-                    cuts[j].pop_back();
+                // On a closed path a run through its last segment goes on into its first.
+                const bool wraps = paths[j].closed && runs.size() > 1 && runs.front().at < 1 &&
+                                   lastIndex == static_cast<int>(segs[j].size()) - 1;
+                if (wraps) {
+                    if (gaps.back() < gaps.front()) runs.front() = runs.back();
+                    runs.pop_back();
                 }
+                cuts[j].insert(cuts[j].end(), runs.begin(), runs.end());
             }
         }
     }
