@@ -102,7 +102,8 @@ void LevelManager::setUp() {
     Engine& e = engine();
     instance = weak<LevelManager>();
     const std::int64_t n = LevelNum();
-    noteReached(static_cast<int>(n));
+    shownLevel_ = static_cast<int>(n);
+    noteReached(shownLevel_);
 
     // The figure: the list repeats past its end.
     if (Levels.empty()) {
@@ -280,11 +281,11 @@ void LevelManager::showBackground(int bg) {
 // ------------------------------------------------------------------ outcome flow
 
 void LevelManager::levelcomplete() {
-    // The level is taken at the win; a second win report in the same scene changes nothing.
+    // The win is the level this scene shows, whatever another copy of the game stored since;
+    // a second win report in the same scene changes nothing.
     if (completed_) return;
     completed_ = true;
-    wonLevel_ = LevelNum();
-    const std::int64_t n = wonLevel_;
+    const std::int64_t n = shownLevel_;
     Engine& e = engine();
 
     for (std::size_t i = 0; i < kRaycastImages && i < uis.size(); ++i)
@@ -300,6 +301,11 @@ void LevelManager::levelcomplete() {
     activate(handler, false);
     activate(completeParticle, true);
 
+    // Stored at once, so a reload or a closed window right after the figure completes keeps it;
+    // the card and the next level keep their timing.
+    awardStars();
+    storeWin();
+
     const double timer = static_cast<double>(Interstitial_TimeCount);
     bool show = n >= 20 ? firebasecall::inter_Ad_After_20_Levels <= timer
                         : firebasecall::inter_Frequency_Count <= timer &&
@@ -310,8 +316,6 @@ void LevelManager::levelcomplete() {
         else
             e.log("LevelManager: no mediation ad manager; no interstitial");
     }
-
-    awardStars();
 
     if (count <= 0) {
         activate(firstText % 2 == 0 ? Excellent : perfectSp, true);
@@ -339,8 +343,8 @@ int LevelManager::bestStars(Engine& engine, int level) {
     return std::clamp(engine.prefs().getInt(PrefKeys::LevelStars(level), 0), 0, 3);
 }
 
-// The card shows at once what this stroke earned; the store keeps the level's best when the win
-// itself is stored, after the level, so a store with room for little keeps the progress first.
+// The card shows what this stroke earned; the store keeps the level's best, written after the
+// level, so a store with room for little keeps the progress first.
 void LevelManager::awardStars() {
     starsWon_ = starsFor(count, hintShown_);
     for (std::size_t i = 0; i < stars.size(); ++i)
@@ -351,28 +355,25 @@ void LevelManager::storeStars(int level) {
     if (starsWon_ > bestStars(engine(), level)) engine().prefs().setInt(PrefKeys::LevelStars(level), starsWon_);
 }
 
-void LevelManager::storeWin() {
-    if (!completed_ || winStored_) return;
-    winStored_ = true;
-    const int next = clampToInt(static_cast<std::int64_t>(wonLevel_) + 1);
+// Moves the level on to the one after the level played: another copy of the game on the same
+// store may be further on, so neither the level nor the highest level is ever lowered, and a
+// copy that fell behind never moves them past a level nobody reached.
+void LevelManager::advanceFrom(int played) {
+    const int next = clampToInt(static_cast<std::int64_t>(played) + 1);
     // The highest level first: when storage refuses the second write, the stored level is then
     // still at most the highest, as everywhere else.
     noteReached(next);
-    // Another copy of the game on the same store may be further on; a win never lowers the level.
     if (next > LevelNum()) setLevelNum(next);
-    storeStars(wonLevel_);
 }
 
-// Going to the background between the win and the timed store keeps the win: a phone may end a
-// backgrounded app without another word.
-void LevelManager::onApplicationPause(bool paused) {
-    if (paused) storeWin();
+void LevelManager::storeWin() {
+    advanceFrom(shownLevel_);
+    storeStars(shownLevel_);
 }
 
 void LevelManager::updateHardbar() {
-    storeWin();
-    // The bar follows the level as stored, so the last int level fills as the level it stays on.
-    const int m = clampToInt(static_cast<std::int64_t>(wonLevel_) + 1);
+    // The bar follows the level after the win, so the last int level fills as the level it stays on.
+    const int m = clampToInt(static_cast<std::int64_t>(shownLevel_) + 1);
     startFill(static_cast<float>(m % 10) / 10.0f * 0.9f + 0.1f);
     invoke(&LevelManager::showComplete, kNextDelay);
     activate(levelBar, false);
@@ -432,7 +433,7 @@ void LevelManager::levelFailed() {
     noted_ = FailReason::None;
     if (failSound) failSound->play();
     invoke(&LevelManager::delay1, kFailFlash);
-    progression(engine(), AnalyticsManager::eventType::LevelFail, static_cast<std::int64_t>(LevelNum()) + 1);
+    progression(engine(), AnalyticsManager::eventType::LevelFail, static_cast<std::int64_t>(shownLevel_) + 1);
 }
 
 void LevelManager::delay1() {
@@ -482,9 +483,7 @@ void LevelManager::skipLevel() {
         [self](bool) {
             LevelManager* lm = self.get();
             if (!lm || lm->once) return;
-            const int next = clampToInt(static_cast<std::int64_t>(lm->LevelNum()) + 1);
-            lm->noteReached(next);
-            if (next > lm->LevelNum()) lm->setLevelNum(next);
+            lm->advanceFrom(lm->shownLevel_);
             lm->RestartLevel();
             lm->once = true;
         },
@@ -529,8 +528,6 @@ void LevelManager::levelSelection(int Number) {
     if (selectionPending_ || reloadPending_ || once) return;
     selectionPending_ = true;
     once = true;
-    // A win waiting for its timed store is stored now, so the store cannot overwrite the choice.
-    storeWin();
     setLevelNum(Number);
     if (LevelNo) LevelNo->text = "Level " + std::to_string(oneBased(Number));
     invoke(&LevelManager::delay, kSelectionDelay);

@@ -140,12 +140,11 @@ public:
 
     void awake() override;
     void update() override;
-    void onApplicationPause(bool paused) override;
     void onDestroy() override;
 
     // --- outcome flow ---
     void levelcomplete();  // the whole figure is drawn
-    void updateHardbar();  // 1.5 s after the win: stores the next level, fills the bar
+    void updateHardbar();  // 1.5 s after the win: fills the bar
     void showComplete();   // 1 s later: the next button
     // The board says why the stroke it is about to fail failed (and, for a dead end, at which
     // junction); the next levelFailed shows it.
@@ -189,6 +188,7 @@ private:
     void applyLineSkin(bool colourHint);
     void applyDrawParticle(int skin, bool othersOff);
     void applyArtwork(int bg);
+    void advanceFrom(int played);
     void storeWin();
     void startFill(float target);
     double pacingThreshold() const;
@@ -202,8 +202,7 @@ private:
     Vec3 notedJunction_{};
     bool hintShown_ = false;  // a hint played in this scene
     bool completed_ = false;      // levelcomplete ran in this scene
-    bool winStored_ = false;      // the level after the win is stored
-    int wonLevel_ = 0;            // the stored level at the win
+    int shownLevel_ = 0;          // the stored level at set-up: the one this scene shows and plays
     bool reloadPending_ = false;  // one reload per scene
     bool selectionPending_ = false;  // a chosen level waits for its reload
     int fillRoutine_ = 0;

@@ -83,14 +83,13 @@ TEST(GameLevels, ADamagedFileKeepsItsPlace) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST(GameLevels, ClosingTheGameBetweenTheWinAndTheTimedStoreKeepsTheWin) {
+TEST(GameLevels, ClosingTheGameRightAfterTheWinKeepsTheWin) {
     std::string path;
     {
         Started s(5);
         path = s.dir.file("prefs.bin");
         LevelManager::instance->levelcomplete();
-        s.backend->run(30);  // half a second: the timed store is a second away
-        EXPECT_EQ(s.game->engine().prefs().getInt("level", 0), 5);
+        s.backend->run(30);  // half a second: the card's next steps are a second away
         s.game.reset();
         FilePrefs again(path);
         EXPECT_EQ(again.getInt("level", 0), 6);

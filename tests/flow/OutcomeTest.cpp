@@ -26,6 +26,79 @@ TEST_F(Flow, WinIsTakenOnceAndStoredOnceEvenWhenTheStoreChangesMeanwhile) {
     EXPECT_EQ(haptics.pulses, 1);
 }
 
+// Counts the writes that reach the store.
+struct CountingPrefs : MemoryPrefs {
+    int writes = 0;
+    void setInt(const std::string& key, int value) override {
+        ++writes;
+        MemoryPrefs::setInt(key, value);
+    }
+};
+
+// A reload right after the figure completes keeps the win; the card keeps its timing and a
+// later step writes nothing again.
+TEST_F(Flow, WinIsStoredTheMomentTheFigureCompletesAndOnlyOnce) {
+    CountingPrefs prefs;
+    engine.setPrefs(&prefs);
+    load(3);
+    m().count = 1;
+    const int before = prefs.writes;
+    m().levelcomplete();
+    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(prefs.getInt("highestLevel", 0), 4);
+    EXPECT_EQ(prefs.getInt("levelStars3", 0), 2);
+    EXPECT_EQ(prefs.writes - before, 3);
+    EXPECT_FALSE(active("bossBar"));
+    backend.runFor(1.4);
+    EXPECT_FALSE(active("bossBar"));
+    EXPECT_FALSE(m().nextButton->activeSelf());
+    backend.runFor(1.2);
+    EXPECT_TRUE(active("bossBar"));
+    EXPECT_TRUE(m().nextButton->activeSelf());
+    engine.applicationPause(true);
+    EXPECT_EQ(prefs.writes - before, 3);
+    engine.setPrefs(nullptr);
+}
+
+// Another copy of the game on the same store (a second tab) won levels 3 and 4 while this one
+// still shows level 3; its store changes reach this copy's live store. Winning or skipping the
+// level shown records that level and moves nothing past what either copy reached.
+TEST_F(Flow, ACopyThatFellBehindRecordsTheLevelItShows) {
+    struct Case {
+        bool skip;
+        int failures;
+        int otherStars;  // the other copy's best on the shown level
+        int stars;       // stored for it after this copy's turn
+    };
+    const Case cases[] = {{false, 1, 3, 3}, {false, 0, 2, 3}, {true, 0, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skip " << c.skip << ", " << c.failures << " failures");
+        engine.prefs().setInt("levelStars2", 0);
+        load(2);
+        ASSERT_EQ(m().LevelNo->text, "Level 3");
+        engine.prefs().setInt("level", 4);
+        engine.prefs().setInt("highestLevel", 4);
+        engine.prefs().setInt("levelStars2", c.otherStars);
+        engine.prefs().setInt("levelStars3", 3);
+        m().count = c.failures;
+        if (c.skip) {
+            m().skipLevel();
+            reward();
+        } else {
+            m().levelcomplete();
+            m().NextLevel();
+        }
+        EXPECT_EQ(stored(), 4);
+        EXPECT_EQ(engine.prefs().getInt("highestLevel", 0), 4);
+        EXPECT_EQ(engine.prefs().getInt("levelStars2", 0), c.stars);
+        EXPECT_EQ(engine.prefs().getInt("levelStars3", 0), 3);
+        EXPECT_FALSE(engine.prefs().hasKey("levelStars4"));
+        backend.runFor(1.6);
+        ASSERT_TRUE(LevelManager::instance.get());
+        EXPECT_EQ(m().LevelNo->text, "Level 5");
+    }
+}
+
 TEST_F(Flow, GoingToTheBackgroundBeforeTheTimedStoreKeepsTheWinOnce) {
     load(3);
     m().levelcomplete();
@@ -283,8 +356,8 @@ TEST_F(Flow, FullStorageKeepsRelatedKeysConsistentAndIsToldOnce) {
     engine.setPrefs(&prefs);
     load(3);
     EXPECT_FALSE(active("saveNotice"));
+    prefs.room = 1;  // room for one of the win's two writes
     m().levelcomplete();
-    prefs.room = 1;  // room for one of the timed store's two writes
     backend.runFor(3);
     EXPECT_EQ(prefs.kept["highestLevel"], 4);
     EXPECT_EQ(prefs.kept["level"], 3);

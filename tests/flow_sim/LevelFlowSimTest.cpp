@@ -70,11 +70,17 @@ TEST(LevelFlowSim, PhasesAfterAWinAreFrameExact) {
         ASSERT_FALSE(states.empty());
         EXPECT_TRUE(shown(states.front(), "LevelComplete"));
         EXPECT_TRUE(shown(states.front(), "perfectSp"));
-        // Stored 1.5 s after the win: 90 frames at 60 Hz.
-        auto writes = r.prefWrites("level");
-        ASSERT_EQ(writes.size(), 1u);
-        EXPECT_EQ(writes[0]["frame"].get<long long>(), T + 90);
-        EXPECT_EQ(writes[0]["value"], c.stored + 1);
+        // The win is stored in its own frame, once; the card's steps keep their 1.5 s.
+        const std::pair<std::string, int> stores[] = {
+            {"level", c.stored + 1}, {"highestLevel", c.stored + 1}, {"levelStars" + std::to_string(c.stored), 3}};
+        for (const auto& [key, value] : stores) {
+            auto writes = r.prefWrites(key);
+            // The level's set-up notes the stored level as reached before the win.
+            std::erase_if(writes, [&](const Json& w) { return w["frame"].get<long long>() < T; });
+            ASSERT_EQ(writes.size(), 1u) << key;
+            EXPECT_EQ(writes[0]["frame"].get<long long>(), T) << key;
+            EXPECT_EQ(writes[0]["value"], value) << key;
+        }
         // The bar fills over the next second and the next button comes with its end.
         EXPECT_EQ(firstFrame(r, [](const Json& s) { return shown(s, "nextButton"); }), T + 150);
         for (auto& s : states) {
