@@ -193,9 +193,11 @@ double LevelManager::pacingThreshold() const {
     return std::max(firebasecall::inter_Ad_After_20_Levels, firebasecall::inter_Frequency_Count);
 }
 
+// The timer counts the time the level is on screen, touched or not: a backend that sleeps while
+// nothing changes passes the slept time as wall time.
 void LevelManager::update() {
     if (static_cast<double>(Interstitial_TimeCount) < pacingThreshold())
-        Interstitial_TimeCount += engine().time().deltaTime;
+        Interstitial_TimeCount += static_cast<float>(engine().time().wallDeltaTime);
 }
 
 void LevelManager::onDestroy() {

@@ -159,6 +159,10 @@ public:
 
     // --- time, random, log, input ---
     const Time& time() const { return time_; }
+    // Foreground time the backend let pass without stepping through it (a long idle wait cut
+    // short); it joins the next frame's wallDeltaTime and never game time. Background time is
+    // not passed. Anything but a positive finite number is ignored.
+    void passIdleTime(double seconds);
     void setTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
     Random& random() { return random_; }
     Log& log() { return log_; }

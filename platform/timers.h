@@ -7,6 +7,10 @@ namespace qs {
 
 struct Time {
     float deltaTime = 0;       // this frame's length in seconds
+    // This frame's share of the time the app spent in the foreground: deltaTime plus an idle wait
+    // before it that the backend did not make up in steps (Engine::passIdleTime). Timers of the
+    // player's time on a screen count by it; game time and due work go by deltaTime.
+    double wallDeltaTime = 0;
     double time = 0;           // seconds since the run started
     std::uint64_t frameCount = 0;
     int targetFrameRate = -1;  // a request to the backend; -1 means its own default

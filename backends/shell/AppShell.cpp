@@ -27,12 +27,16 @@ void AppShell::setPaused(bool paused) {
     if (hooks_.pauseAudio) hooks_.pauseAudio(paused);
     redraw_ = true;
     span_ = kMaxFrameTime;  // time in the background is not made up
+    idleWait_ = false;      // nor passed as idle time
 }
 
 AppShell::Step AppShell::frame(double elapsed) {
     // A wait the last answer allowed is made up in steps of at most kMaxFrameTime, so game time
     // stays right; a longer gap (a stall, a machine that slept) counts as kMaxFrameTime.
     const double span = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, span_);
+    // What an idle wait cut off still passed on screen: the player may be thinking. It reaches
+    // the game as wall time only; after a stall or a pause nothing is passed.
+    if (idleWait_ && !paused_ && std::isfinite(elapsed) && elapsed > span) engine_.passIdleTime(elapsed - span);
     const int steps = std::max(1, static_cast<int>(std::ceil(span / kMaxFrameTime - 1e-9)));
     const float dt = static_cast<float>(span / steps);
     for (int i = 0; i < steps; ++i) {
@@ -65,6 +69,7 @@ AppShell::Step AppShell::frame(double elapsed) {
     else
         step.waitSeconds = due;
     span_ = std::isfinite(step.waitSeconds) ? step.waitSeconds + kMaxFrameTime : kLongestCatchUp;
+    idleWait_ = step.waitSeconds > 0;
     return step;
 }
 

@@ -78,7 +78,8 @@ public:
     };
     // One frame: `elapsed` is the real time since the last one. Up to the wait the last frame
     // allowed (plus kMaxFrameTime) it is run as that many engine steps of at most kMaxFrameTime
-    // each; beyond that it is cut (a stall or a machine that slept is not made up).
+    // each; beyond that it is cut (a stall or a machine that slept is not made up). What a wait
+    // cut off reaches the engine as idle time (Engine::passIdleTime).
     Step frame(double elapsed);
 
     std::uint64_t framesRun() const { return frames_; }
@@ -97,6 +98,7 @@ private:
     void gather();
 
     double span_ = kMaxFrameTime;  // the longest elapsed time the next frame makes up
+    bool idleWait_ = false;        // the last frame allowed a wait: a longer gap was an idle player
     DrawList list_;
     std::uint64_t listScene_ = 0;    // Engine::sceneVersion the list was gathered at
     bool listChanged_ = false;       // since the last drawn frame

@@ -89,6 +89,7 @@ struct Engine::Impl {
     bool updating = false;
     bool parkNeeded = false;  // a listed behaviour was disabled or found not to update
     bool stepClampReported = false;
+    double idlePassed = 0;  // for the next frame's wallDeltaTime
     std::vector<Behaviour*> startQueue;
     std::vector<Behaviour*> buildPending;
     int buildDepth = 0;
@@ -513,6 +514,8 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         deltaTime = kept;
     }
     time_.deltaTime = deltaTime;
+    time_.wallDeltaTime = deltaTime + impl_->idlePassed;
+    impl_->idlePassed = 0;
     time_.time += deltaTime;
     ++time_.frameCount;
     input_.set(input);
@@ -616,6 +619,10 @@ double Engine::secondsUntilDue() const {
         if (r.wait.kind == Wait::Seconds) due = std::min(due, r.resumeAt);
     }
     return std::isinf(due) ? due : std::max(0.0, due - time_.time);
+}
+
+void Engine::passIdleTime(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0) impl_->idlePassed += seconds;
 }
 
 void Engine::applicationPause(bool paused) {

@@ -24,11 +24,11 @@ TEST_F(Board, DrawingTheWholeFigureWins) {
     EXPECT_FALSE(pencil().activeSelf());
     EXPECT_FLOAT_EQ(bar().value(), 1);
     EXPECT_TRUE(manager().particleSound->mute);
-    // levelcomplete ran: the images catch the pointer again, and the level advances 1.5 s later.
+    // levelcomplete ran: the images catch the pointer again, and the level advances at once.
     for (Image* img : manager().uis) EXPECT_TRUE(img->raycastTarget);
+    EXPECT_EQ(engine.prefs().getInt("level", 0), 1);
     release();  // lifting the finger after the win is no failure
     EXPECT_EQ(manager().count, 0);
-    EXPECT_EQ(engine.prefs().getInt("level", 0), 0);
     backend.runFor(1.5);
     EXPECT_EQ(engine.prefs().getInt("level", 0), 1);
     EXPECT_EQ(haptics.pulses, 1);  // the win's pulse; the release after it adds none

@@ -188,6 +188,24 @@ TEST_F(Flow, GoingBackBelowTheTwentyFirstLevelKeepsTheTimeCounted) {
     EXPECT_EQ(MaxAdsManager::ad_placement_name_inter, "Level_Complete");
 }
 
+// A player who thinks without touching the screen is playing: a level left untouched for 70 s,
+// which a sleeping shell passes as one frame with idle time, counts them towards the interstitial.
+TEST_F(Flow, UntouchedTimeOnTheLevelCountsTowardsTheInterstitial) {
+    SceneObject& ads = engine.create("MaxAdsManager");
+    engine.makePersistent(ads);
+    ads.add<MaxAdsManager>();
+    firebasecall::inter_Frequency_Count = 60;
+    firebasecall::inter_FirstAd = 5;
+    load(6);
+    backend.runFor(0.5);
+    engine.passIdleTime(69.5);
+    backend.step();
+    EXPECT_LT(engine.time().time, 1.0);
+    EXPECT_GE(LevelManager::Interstitial_TimeCount, 60.0f);
+    m().levelcomplete();
+    EXPECT_EQ(MaxAdsManager::ad_placement_name_inter, "Level_Complete");
+}
+
 TEST_F(Flow, FailureFlashesForHalfASecond) {
     load(3);
     m().levelFailed();

@@ -177,6 +177,44 @@ TEST_F(Shell, WaitsAreMadeUpInBoundedStepsAndLongerGapsAreCut) {
     EXPECT_NEAR(press.at, waitedFrom + 0.5, 1e-4);
 }
 
+// A cut wait still passed on screen: the whole gap reaches the frame after it as wall time, in
+// as many engine steps as before; a stall's gap and background time do not.
+TEST_F(Shell, AnIdleWaitCutShortStillPassesAsWallTime) {
+    struct Wall : Behaviour {
+        double sum = 0;
+        void update() override { sum += engine().time().wallDeltaTime; }
+    };
+    Wall& wall = engine.create("wall").add<Wall>();
+    settle();
+    ASSERT_TRUE(std::isinf(shell.frame(1.0 / 60).waitSeconds));
+    struct Case {
+        const char* what;
+        double gap;
+        double wall;
+    };
+    const Case cases[] = {{"idle", 70, 70}, {"stall", 30, AppShell::kMaxFrameTime}, {"background", 70, AppShell::kMaxFrameTime}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.what == std::string("stall")) {
+            shell.redraw();
+            ASSERT_EQ(shell.frame(1.0 / 60).waitSeconds, 0);
+        }
+        if (c.what == std::string("background")) {
+            shell.setPaused(true);
+            shell.setPaused(false);
+        }
+        const std::uint64_t frames = shell.framesRun();
+        const double time = engine.time().time;
+        wall.sum = 0;
+        shell.frame(c.gap);
+        EXPECT_NEAR(wall.sum, c.wall, 1e-3);
+        EXPECT_LE(engine.time().time - time, AppShell::kLongestCatchUp + 1e-6);
+        EXPECT_LE(shell.framesRun() - frames, 10u);
+        while (!std::isinf(shell.frame(1.0 / 60).waitSeconds)) {
+        }
+    }
+}
+
 TEST_F(Shell, PauseLetsGoOfThePointerAndIsReportedOncePerChange) {
     Recorder& rec = engine.create("rec").add<Recorder>();
     std::vector<bool> audio;
