@@ -1,7 +1,8 @@
 // The game's files on the device and on their way: a damaged file in the offline copy is dropped
 // and fetched again, a damaged first download never reaches the game, a damage that fetching
 // again does not mend is reported with a Repair action that keeps the progress, a small storage
-// quota leaves no partial offline copy, and two tabs never undo each other's progress.
+// quota leaves no partial offline copy, and two tabs never undo each other's progress nor record
+// a level the one that fell behind did not play.
 // QS_WEB_SITE names the built site.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -176,7 +177,7 @@ describe("offline copy and downloads", () => {
       await context.close();
     }));
 
-  test("two tabs on one store never undo each other's progress", () =>
+  test("two tabs on one store never undo each other's progress nor pass an unplayed level", () =>
     withServedCopy(async (copy) => {
       const context = await phoneContext(browser, { scale: 1 });
       await context.addInitScript(() => {
@@ -209,6 +210,18 @@ describe("offline copy and downloads", () => {
       await waitFor(a.page, (x) => x.prefs.level === 7 && x.prefs.highestLevel === 7, "the win merged", 6000);
       assert.equal(await b.page.evaluate(() => localStorage.getItem("quillstroke/highestLevel")), "7");
       assert.equal(await b.page.evaluate(() => localStorage.getItem("quillstroke/level")), "7");
+      // Tab b followed the store to level 7 but still shows level 6, and wins it: the win is of
+      // level 6, stored as the figure completes, and moves nothing past level 7.
+      await b.page.bringToFront();
+      const shown = await waitFor(b.page, (x) => x.scene === "level", "tab b's level");
+      assert.equal(shown.texts.find((t) => t.name === "LevelNo").text, "Level 6");
+      await solve(b.page, b.cdp);
+      await waitFor(b.page, (x) => x.active.includes("LevelComplete"), "tab b's win card", 1000);
+      const stored = await b.page.evaluate(() => ({ ...localStorage }));
+      assert.equal(stored["quillstroke/level"], "7");
+      assert.equal(stored["quillstroke/highestLevel"], "7");
+      assert.equal(stored["quillstroke/levelStars5"], "3");
+      assert.equal(stored["quillstroke/levelStars7"], undefined);
       for (const t of tabs) assert.deepEqual(t.errors, []);
       await context.close();
     }));
