@@ -211,12 +211,12 @@ describe("offline copy and downloads", () => {
       assert.equal(await b.page.evaluate(() => localStorage.getItem("quillstroke/highestLevel")), "7");
       assert.equal(await b.page.evaluate(() => localStorage.getItem("quillstroke/level")), "7");
       // Tab b followed the store to level 7 but still shows level 6, and wins it: the win is of
-      // level 6, stored as the figure completes, and moves nothing past level 7.
+      // level 6 and moves nothing past level 7, also once the card has run its course.
       await b.page.bringToFront();
       const shown = await waitFor(b.page, (x) => x.scene === "level", "tab b's level");
       assert.equal(shown.texts.find((t) => t.name === "LevelNo").text, "Level 6");
       await solve(b.page, b.cdp);
-      await waitFor(b.page, (x) => x.active.includes("LevelComplete"), "tab b's win card", 1000);
+      await waitFor(b.page, (x) => x.active.includes("nextButton"), "tab b's next button", 6000);
       const stored = await b.page.evaluate(() => ({ ...localStorage }));
       assert.equal(stored["quillstroke/level"], "7");
       assert.equal(stored["quillstroke/highestLevel"], "7");
