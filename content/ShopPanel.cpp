@@ -416,16 +416,21 @@ const ShopItemPlan& shopItemPlan(int index) {
 }
 
 ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
+    constexpr float kBandCut = 380;  // the top band the veil leaves clear
     ShopPanelParts parts;
-    // A faint veil under the top band keeps taps off the board while the shop is open, as the
-    // level screen's other panels do; the top buttons stay in reach, and the level stays visible
-    // above the sheet.
+    // A faint veil under the top band, and a clear shield over the band itself: while the shop
+    // is open it is the one panel that takes taps, as the level screen's other panels are, and
+    // the level stays visible above the sheet.
     Image& veil = image(e, "shopPanel", &canvas, "", {0.05f, 0.06f, 0.10f, 0.16f}, true);
     veil.stretch();
-    veil.sizeDelta = {0, -380};
-    veil.anchoredPosition = {0, -190};
+    veil.sizeDelta = {0, -kBandCut};
+    veil.anchoredPosition = {0, -kBandCut / 2};
     SceneObject& panel = veil.object();
     parts.panel = &panel;
+    Image& shield = image(e, "shield", &panel, "", {0, 0, 0, 0}, true);
+    shield.stretch();
+    shield.sizeDelta = {0, kBandCut};
+    shield.anchoredPosition = {0, kBandCut / 2};
 
     Image& sheet = image(e, "sheet", &panel, "panel", {0.97f, 0.97f, 1.0f, 1}, true);
     sheet.place({0.5f, 0}, {0, kBannerStrip + 10}, {ShopDock::kSheetWidth, ShopDock::kSheetHeight});
