@@ -201,12 +201,24 @@ struct ItemParts {
     SceneObject* gate = nullptr;
 };
 
+// The grid's tiles: five to a row, as wide as the sheet allows, so a nine-letter name fits.
+constexpr float kTileWidth = 200, kTilePitch = 205, kNameWidth = kTileWidth - 16;
+// About the widest a letter of the bold face is on average, in ems; names are a single word.
+constexpr float kLetterEm = 0.64f;
+
+// An item's name at the sheet's small size, or smaller when that would reach past its tile; the
+// dock still keeps it at the legible minimum of the screen.
+float nameFont(const std::string& name) {
+    const float letters = static_cast<float>(std::max<std::size_t>(1, name.size()));
+    return std::min(kSmallFont, kNameWidth / (kLetterEm * letters));
+}
+
 // One cell of a grid of five by two; `thumbnail` gives a square picture instead of a line swatch.
 ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, int i, bool thumbnail, Color swatch) {
     ItemParts p;
     const ShopItemPlan& plan = shopItemPlan(i);
     Image& base = image(e, prefix + "Buttons" + std::to_string(i), &grid, "button", {1, 1, 1, 1}, true);
-    base.place({0.5f, 0.5f}, {-400.0f + 200.0f * static_cast<float>(i % 5), i < 5 ? 105.0f : -105.0f}, {188, 200});
+    base.place({0.5f, 0.5f}, {kTilePitch * static_cast<float>(i % 5 - 2), i < 5 ? 105.0f : -105.0f}, {kTileWidth, 200});
     p.root = &base.object();
     p.button = &buttonOn(base);
 
@@ -235,7 +247,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
         }
     }
     p.name = &text(e, "BallNameText", p.root, "", kSmallFont, kInk);
-    p.name->place({0.5f, 0}, {0, 30}, {184, 44});
+    p.name->place({0.5f, 0}, {0, 30}, {kNameWidth, 44});
 
     SceneObject& lockedLook = e.create("AdIcon", p.root);
     lockedLook.add<UiElement>().stretch();
@@ -296,6 +308,7 @@ void shopItem(Engine& e, Shop& shop, SceneObject& page, const ItemParts& p, int 
     h.Manager = &shop;
     h.BallNameText = p.name;
     h.BallName = name;
+    p.name->fontSize = nameFont(name);
     h.Button = p.button;
     h.Icon = p.icon;
     h.AdIcon = p.adIcon;
