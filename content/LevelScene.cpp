@@ -100,6 +100,18 @@ public:
     }
 };
 
+// Hides the tutorial's instructions while the win card shows, so none is drawn over it.
+class HideWhileShown : public Behaviour {
+public:
+    SceneObject* panel = nullptr;
+    std::vector<SceneObject*> hidden;
+    void update() override {
+        const bool show = !(panel && panel->activeInHierarchy());
+        for (SceneObject* o : hidden)
+            if (o->activeSelf() != show) o->setActive(show);
+    }
+};
+
 // Keeps the level cells at least as large as the smallest comfortable touch on this screen.
 class GridCellSize : public Behaviour {
 public:
@@ -134,6 +146,9 @@ struct Ui {
         img.raycastTarget = catches;
         return img;
     }
+    // A clear cover over the whole screen that catches the pointer, first under a modal panel:
+    // while the panel shows, nothing beneath it (the top band included) takes a tap.
+    Image& shield(SceneObject* parent) { return cover(parent, "shield", {0, 0, 0, 0}, true); }
     Image& cover(SceneObject* parent, const std::string& name, Color color, bool catches) {
         Image& img = e.create(name, parent).add<Image>();
         img.sprite = "white";
@@ -329,6 +344,8 @@ void buildCompletion(Ui& ui, LevelManager& m, SceneObject& canvas) {
     Engine& e = ui.e;
     SceneObject& panel = ui.group(&canvas, "LevelComplete");
     m.LevelComplete = &panel;
+    // The card is the only way on: a top button under it would act on the level just won.
+    ui.shield(&panel);
     // A light dim below the top band: the screen reads as finished and the green figure shows.
     Image& dim = ui.cover(&panel, "dim", {0, 0, 0, 0.18f}, false);
     dim.sizeDelta = {0, -380};
@@ -509,6 +526,7 @@ void buildSaveNotice(Ui& ui, SceneObject& canvas) {
 
 void buildHowTo(Ui& ui, LevelManager& m, SceneObject& canvas) {
     SceneObject& panel = ui.group(&canvas, "howtoPanel");
+    ui.shield(&panel);
     // Under the top band only; it catches the pointer so the hidden board sees nothing.
     Image& area = ui.cover(&panel, "area", {0, 0, 0, 0}, true);
     area.sizeDelta = {0, -380};
@@ -609,6 +627,9 @@ void buildTutorialLevel(Ui& ui, LevelManager& m, const LevelData& data, const Le
     Text& tip = ui.text(&canvasObj, "tutorialTip", "Follow the hand", {0.5f, 0}, {0, 235}, {980, 70}, 44);
     for (Text* t : {&title, &say, &tip}) m.themedTexts.push_back(t);
     canvasObj.add<LegibleTexts>();
+    HideWhileShown& hide = canvasObj.add<HideWhileShown>();
+    hide.panel = m.LevelComplete;
+    hide.hidden = {&say.object(), &tip.object()};
     root.setActive(false);
     m.tutorialLevel = &root;
 }

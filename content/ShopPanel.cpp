@@ -201,12 +201,24 @@ struct ItemParts {
     SceneObject* gate = nullptr;
 };
 
+// The grid's tiles: five to a row, as wide as the sheet allows, so a nine-letter name fits.
+constexpr float kTileWidth = 200, kTilePitch = 205, kNameWidth = kTileWidth - 16;
+// About the widest a letter of the bold face is on average, in ems; names are a single word.
+constexpr float kLetterEm = 0.64f;
+
+// An item's name at the sheet's small size, or smaller when that would reach past its tile; the
+// dock still keeps it at the legible minimum of the screen.
+float nameFont(const std::string& name) {
+    const float letters = static_cast<float>(std::max<std::size_t>(1, name.size()));
+    return std::min(kSmallFont, kNameWidth / (kLetterEm * letters));
+}
+
 // One cell of a grid of five by two; `thumbnail` gives a square picture instead of a line swatch.
 ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, int i, bool thumbnail, Color swatch) {
     ItemParts p;
     const ShopItemPlan& plan = shopItemPlan(i);
     Image& base = image(e, prefix + "Buttons" + std::to_string(i), &grid, "button", {1, 1, 1, 1}, true);
-    base.place({0.5f, 0.5f}, {-400.0f + 200.0f * static_cast<float>(i % 5), i < 5 ? 105.0f : -105.0f}, {188, 200});
+    base.place({0.5f, 0.5f}, {kTilePitch * static_cast<float>(i % 5 - 2), i < 5 ? 105.0f : -105.0f}, {kTileWidth, 200});
     p.root = &base.object();
     p.button = &buttonOn(base);
 
@@ -235,7 +247,7 @@ ItemParts itemButton(Engine& e, SceneObject& grid, const std::string& prefix, in
         }
     }
     p.name = &text(e, "BallNameText", p.root, "", kSmallFont, kInk);
-    p.name->place({0.5f, 0}, {0, 30}, {184, 44});
+    p.name->place({0.5f, 0}, {0, 30}, {kNameWidth, 44});
 
     SceneObject& lockedLook = e.create("AdIcon", p.root);
     lockedLook.add<UiElement>().stretch();
@@ -296,6 +308,7 @@ void shopItem(Engine& e, Shop& shop, SceneObject& page, const ItemParts& p, int 
     h.Manager = &shop;
     h.BallNameText = p.name;
     h.BallName = name;
+    p.name->fontSize = nameFont(name);
     h.Button = p.button;
     h.Icon = p.icon;
     h.AdIcon = p.adIcon;
@@ -416,16 +429,21 @@ const ShopItemPlan& shopItemPlan(int index) {
 }
 
 ShopPanelParts buildShopPanel(Engine& e, SceneObject& canvas) {
+    constexpr float kBandCut = 380;  // the top band the veil leaves clear
     ShopPanelParts parts;
-    // A faint veil under the top band keeps taps off the board while the shop is open, as the
-    // level screen's other panels do; the top buttons stay in reach, and the level stays visible
-    // above the sheet.
+    // A faint veil under the top band, and a clear shield over the band itself: while the shop
+    // is open it is the one panel that takes taps, as the level screen's other panels are, and
+    // the level stays visible above the sheet.
     Image& veil = image(e, "shopPanel", &canvas, "", {0.05f, 0.06f, 0.10f, 0.16f}, true);
     veil.stretch();
-    veil.sizeDelta = {0, -380};
-    veil.anchoredPosition = {0, -190};
+    veil.sizeDelta = {0, -kBandCut};
+    veil.anchoredPosition = {0, -kBandCut / 2};
     SceneObject& panel = veil.object();
     parts.panel = &panel;
+    Image& shield = image(e, "shield", &panel, "", {0, 0, 0, 0}, true);
+    shield.stretch();
+    shield.sizeDelta = {0, kBandCut};
+    shield.anchoredPosition = {0, kBandCut / 2};
 
     Image& sheet = image(e, "sheet", &panel, "panel", {0.97f, 0.97f, 1.0f, 1}, true);
     sheet.place({0.5f, 0}, {0, kBannerStrip + 10}, {ShopDock::kSheetWidth, ShopDock::kSheetHeight});

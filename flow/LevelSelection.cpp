@@ -160,6 +160,8 @@ void LevelSelection::update() {
         dragging_ = false;
         dragged_ = 0;
     }
+    // A notch turned away from the player shows the row above; each notch moves one row.
+    if (in.wheel() != 0) setScroll(scroll_ - in.wheel() * (cell + gap));
 }
 
 }  // namespace qs

@@ -25,6 +25,7 @@ struct InputFrame {
     Vec2 position;          // screen pixels, origin at the lower left
     std::vector<Touch> touches;
     std::vector<Key> keysPressed;  // went down during this frame
+    float wheel = 0;               // wheel notches turned this frame; positive away from the player
 };
 
 class Input {
@@ -44,6 +45,7 @@ public:
             if (p == k) return true;
         return false;
     }
+    float wheel() const { return frame_.wheel; }
     const InputFrame& frame() const { return frame_; }
     void set(const InputFrame& f) { frame_ = f; }
 
@@ -63,6 +65,7 @@ public:
     void fingerMove(int id, Vec2 p);
     void fingerUp(int id);
     void keyDown(Key k) { keys_.push_back(k); }
+    void wheel(float notches) { wheel_ += notches; }
     // The frame to hand to the engine; clears the edges for the next one.
     InputFrame sample();
     bool down() const { return down_; }
@@ -79,6 +82,7 @@ private:
     bool primaryMoved_ = false;
     std::vector<Finger> fingers_;
     std::vector<Key> keys_;
+    float wheel_ = 0;
 };
 
 }  // namespace qs

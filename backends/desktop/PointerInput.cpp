@@ -31,6 +31,12 @@ bool PointerInput::handle(const SDL_Event& e, TouchRouter& router) const {
         case SDL_FINGERUP:
             router.fingerUp(static_cast<long>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y));
             return true;
+        case SDL_MOUSEWHEEL: {
+            // Some systems report natural scrolling as flipped; the game wants the wheel's turn.
+            const float y = static_cast<float>(e.wheel.y);
+            router.wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+            return true;
+        }
         default:
             return false;
     }

@@ -21,6 +21,7 @@ public:
     bool mouseMove(Vec2 p);
     bool mouseUp(Vec2 p);
     void keyDown(Key k) { sampler_.keyDown(k); }
+    void wheel(float notches) { sampler_.wheel(notches); }
     // Lets go of everything (the app went to the background mid-stroke).
     void releaseAll();
 

@@ -182,6 +182,15 @@ void WebApp::schedule(double waitSeconds) {
     }
 }
 
+// Browsers give the wheel as a distance (pixels, lines or pages, positive towards the player);
+// the game reads notches away from the player, about 100 pixels or 3 lines each.
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
+    const double perNotch = e->deltaMode == DOM_DELTA_PIXEL ? 100 : e->deltaMode == DOM_DELTA_LINE ? 3 : 1;
+    app->shell->input().wheel(static_cast<float>(-e->deltaY / perNotch));
+    app->wake();
+    return EM_TRUE;  // the page itself never scrolls
+}
+
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     TouchRouter& in = app->shell->input();
     for (int i = 0; i < e->numTouches; ++i) {
@@ -378,6 +387,7 @@ int qs::runWindow(int, char**, const GameHost& host) {
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, onWheel);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);

@@ -60,6 +60,8 @@ InputFrame InputSampler::sample() {
         f.touches.push_back({g.id, g.pos, phase});
     }
     f.keysPressed.swap(keys_);
+    f.wheel = wheel_;
+    wheel_ = 0;
     pressed_ = released_ = primaryMoved_ = false;
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
                                   [](const Finger& g) { return g.phase == TouchPhase::Ended; }),

@@ -2,7 +2,7 @@
 // failed stroke says why on the failure panel (a dead end rings its junction), a win shows the
 // solved figure and the completion card together with stars that follow the failures, the level
 // list shows them on the level's tile, and a locked skin in the shop stays in view beside its one
-// labelled action.
+// labelled action; on the wide window the mouse wheel scrolls the level list.
 // QS_WEB_SITE names the built site; QS_E2E_OUT (optional) receives the screenshots.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -157,7 +157,18 @@ describe("a player's evening", () => {
       assert.equal(s.prefs.levelStars3, 2);
       await shot(page, "card", shape);
 
-      // The level list: level 4's tile shows its two stars; later tiles are locked by a padlock.
+      // The card is the one way on: the top band under it neither restarts nor opens the list
+      // (a restart there used to play the next level).
+      for (const name of ["restartBtn", "levelsBtn"]) await tap(page, cdp, name);
+      await page.waitForTimeout(2500);
+      s = await snapshot(page);
+      assert.ok(isActive(s, "LevelComplete") && !isActive(s, "levelSelect") && !isActive(s, "fadeIn"), "the card stays, alone");
+
+      // Next, then the level list: level 4's tile shows its two stars; later tiles are locked by
+      // a padlock.
+      s = await tap(page, cdp, "nextButton");
+      await waitFor(page, (x) => !isActive(x, "LevelComplete") && text(x, "LevelNo") === "Level 5" && !isActive(x, "fadeOut"),
+                    "the next level", 10000);
       s = await tap(page, cdp, "levelsBtn");
       s = await waitFor(page, (x) => isActive(x, "levelSelect"), "the level list");
       assert.equal(s.sprites.filter((x) => x.name === "starWon").length, 2, "the best stars on their tile");
@@ -166,6 +177,25 @@ describe("a player's evening", () => {
       assert.deepEqual(errors, []);
       await context.close();
     });
+
+    if (shape.tag === "wide")
+      test(`the mouse wheel scrolls the level list (${shape.tag})`, async () => {
+        const { context, page, cdp, errors } = await open(browser, url, shape, { level: 30, highestLevel: 40 });
+        page.cdp = cdp;
+        await tap(page, cdp, "levelsBtn");
+        const cellY = (x) => (x.controls.find((c) => c.name === "level31") || { rect: [0, NaN] }).rect[1];
+        let s = await waitFor(page, (x) => isActive(x, "levelSelect") && cellY(x) >= 0, "the level list");
+        const start = cellY(s);
+        await page.mouse.move(shape.width / 2, shape.height / 2);
+        for (const [dy, later] of [[240, true], [-240, false]]) {
+          await page.mouse.wheel(0, dy);
+          s = await waitFor(page, (x) => (later ? cellY(x) < start - 20 : Math.abs(cellY(x) - start) < 1),
+                            later ? "the list scrolled on" : "the list scrolled back", 3000);
+        }
+        await shot(page, "levels-wheel", shape);
+        assert.deepEqual(errors, []);
+        await context.close();
+      });
 
     test(`a dead end rings its junction, and the shop shows a locked skin beside its action (${shape.tag})`, async () => {
       const level = levelWithFreeEnd();

@@ -126,6 +126,27 @@ TEST_F(Flow, LevelGridOffersReachedLevelsMarksTheCurrentAndLocksTheRest) {
     EXPECT_EQ(loads, before + 1);
 }
 
+TEST_F(Flow, TheWheelScrollsTheLevelGridARowANotchWithinItsEnds) {
+    engine.prefs().setInt("highestLevel", 60);
+    load(30);
+    tap("levelsBtn");
+    auto* sel = engine.find("levelSelect")->get<LevelSelection>();
+    const float pitch = sel->cell + sel->gap, start = sel->scroll();
+    ASSERT_GT(start, 2 * pitch) << "opens on the current row, well into the list";
+    auto turn = [&](float notches) {
+        backend.input().wheel(notches);
+        backend.step();
+        return sel->scroll();
+    };
+    EXPECT_FLOAT_EQ(turn(-2), start + 2 * pitch);  // towards the player: later rows
+    EXPECT_FLOAT_EQ(turn(1), start + pitch);
+    backend.step();
+    EXPECT_FLOAT_EQ(sel->scroll(), start + pitch) << "a notch moves the grid once";
+    EXPECT_FLOAT_EQ(turn(100), 0);
+    EXPECT_GT(turn(-1000), start);
+    EXPECT_FLOAT_EQ(turn(-1), sel->scroll()) << "held at the last row";
+}
+
 TEST_F(Small, LevelGridStartsEachPackOnANewRowUnderItsName) {
     LevelSelection& sel = engine.create("grid").add<LevelSelection>();
     sel.columns = 4;

@@ -128,12 +128,19 @@ TEST(LevelFlowSim, FailureFlashesForHalfASecondAndIsReported) {
 }
 
 TEST(LevelFlowSim, FreshInstallShowsTheTutorialAndReportsLevelOne) {
-    SimRun r = simulateWith({}, "dump\nsolve\nwait 3\ntap nextButton\nwait 2\ndump\n");
+    SimRun r = simulateWith({}, "dump\nsolve\nwait 3\ndump\ntap nextButton\nwait 2\ndump\n");
     ASSERT_EQ(r.exitCode, 0);
     auto states = r.of("state");
-    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(states.size(), 3u);
     EXPECT_TRUE(shown(states[0], "tutorialLevel"));
     EXPECT_FALSE(shown(states[0], "mainMenu"));
+    // The instructions step aside for the win card, which they would cross on a tall screen.
+    for (const char* t : {"tutorialText", "tutorialTip"}) {
+        EXPECT_TRUE(shown(states[0], t)) << t;
+        EXPECT_FALSE(shown(states[1], t)) << t;
+    }
+    EXPECT_TRUE(shown(states[1], "nextButton"));
+    states.erase(states.begin() + 1);
     EXPECT_NE(r.find("event", "GD_LVL_Start_1"), nullptr);
     EXPECT_NE(r.find("event", "GD_LVL_Complete_1"), nullptr);
     // After the tutorial, the first figure: stored 1, shown as level 2.
@@ -183,6 +190,41 @@ TEST(LevelFlowSim, EveryButtonOfTheLevelScreenDoesItsPart) {
     EXPECT_EQ(s[7]["level"], 2);
     // Sound stays off in the reloaded scenes.
     EXPECT_EQ(r.of("end")[0]["prefs"]["isSoundon"], 0);
+}
+
+// While a panel shows, taps on the top band land on the panel: no second panel opens over it,
+// and no restart, skip or hint acts on the level beneath.
+TEST(LevelFlowSim, APanelShownKeepsTheTopBandOutOfReach) {
+    const char* const band[] = {"settingsBtn", "levelsBtn", "shopbutton", "restartBtn", "skiplevel", "hint"};
+    const char* const panels[] = {"settingsPanel", "levelSelect", "shopPanel", "howtoPanel"};
+    struct Case {
+        std::string open;  // script that puts the panel up
+        const char* panel;
+        std::string untapped;  // band buttons not tapped: hidden, or with the panel's own over them
+    };
+    const Case cases[] = {{"tap shopbutton\n", "shopPanel", ""},
+                          {"tap tutorialBtn\n", "howtoPanel", ""},
+                          {"tap settingsBtn\n", "settingsPanel", ""},
+                          {"tap levelsBtn\n", "levelSelect", "hint"},          // the list's close button
+                          {"solve\nwait 2\n", "LevelComplete", "shopbutton skiplevel hint"}};  // hidden
+    for (const Case& c : cases) {
+        std::string script = c.open;
+        for (const char* b : band)
+            if (c.untapped.find(b) == std::string::npos) script += std::string("tap ") + b + "\n";
+        script += "wait 4\ndump\n";
+        SimRun r = simulateWith({{"level", 3}}, script);
+        ASSERT_EQ(r.exitCode, 0) << c.panel << (r.of("error").empty() ? "" : r.of("error")[0].dump());
+        auto s = r.of("state");
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_TRUE(shown(s[0], c.panel)) << c.panel;
+        for (const char* p : panels) {
+            if (std::string(p) == c.panel) continue;
+            EXPECT_FALSE(shown(s[0], p)) << p << " over " << c.panel;
+        }
+        EXPECT_EQ(r.of("scene").size(), 2u) << c.panel << ": the level reloaded";
+        EXPECT_EQ(r.find("event", "Hint_Level"), nullptr) << c.panel;
+        EXPECT_EQ(r.find("event", "Skip_Level"), nullptr) << c.panel;
+    }
 }
 
 TEST(LevelFlowSim, HintAndSkipArePaidForByARewardedAdvert) {
