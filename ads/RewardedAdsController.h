@@ -57,7 +57,10 @@ private:
 // before the network reported its reward tells the facade (RewardMissed).
 class RewardedShowing {
 public:
-    void began() { on_ = true, earned_ = false; }
+    void began() {
+        on_ = true;
+        earned_ = false;
+    }
     void rewarded() { earned_ = true; }
     // The advert left the screen; nothing more is said of this showing.
     void closed();

@@ -1,6 +1,7 @@
 // Shared helpers for driving the web build in Debian's Chromium: find the browser on PATH, serve
 // the site, open a phone-sized page with touch, read the game's snapshot, send trusted touches
 // through the DevTools protocol.
+import assert from "node:assert/strict";
 import { accessSync, constants, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
@@ -27,6 +28,17 @@ export async function withCopy(site, fn) {
   } finally {
     copy.close();
   }
+}
+
+// The loading screen's message.
+export const loadNote = (page) => page.evaluate(() => document.querySelector("#status .note").textContent);
+
+// Opens `url` and waits until the loader stops because `file` is not the file of this build.
+export async function expectRefused(page, url, file, timeout) {
+  await page.goto(url);
+  await page.waitForFunction(() => /could not load/.test(document.querySelector("#status .note").textContent), null,
+                             { timeout });
+  assert.match(await loadNote(page), new RegExp(`${file.replace(".", "\\.")} is not the file of this build`));
 }
 
 // A new page in the context, collecting the page's uncaught errors.

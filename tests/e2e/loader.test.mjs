@@ -5,12 +5,11 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { appendFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { findChromium, launch, pageWithErrors, phoneContext, waitFor, withCopy } from "./browser.mjs";
+import { expectRefused, findChromium, launch, pageWithErrors, phoneContext, waitFor, withCopy } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 
 const withServedCopy = (fn) => withCopy(site, fn);
-const note = (page) => page.evaluate(() => document.querySelector("#status .note").textContent);
 const offlineState = (page) =>
   page.evaluate(async () => ({ caches: await caches.keys(), worker: !!(await navigator.serviceWorker.getRegistration()) }));
 
@@ -26,10 +25,7 @@ describe("loader", () => {
         appendFileSync(join(copy.dir, file), Buffer.alloc(64, 7));
         const context = await phoneContext(browser);
         const { page, errors } = await pageWithErrors(context);
-        await page.goto(copy.url);
-        await page.waitForFunction(() => /could not load/.test(document.querySelector("#status .note").textContent), null,
-                                   { timeout: 15000 });
-        assert.match(await note(page), new RegExp(`${file.replace(".", "\\.")} is not the file of this build`));
+        await expectRefused(page, copy.url, file, 15000);
         assert.equal(await page.evaluate(() => window.qsFirstFrame), undefined, "the game never starts");
         assert.ok(await page.evaluate(() => (({ display, visibility }) => display !== "none" && visibility !== "hidden")(getComputedStyle(document.getElementById("status")))),
                   "the loading screen stays, with its message");

@@ -8,7 +8,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { findChromium, launch, pageWithErrors, phoneContext, solve, waitFor, withCopy } from "./browser.mjs";
+import { expectRefused, findChromium, launch, loadNote, pageWithErrors, phoneContext, solve, waitFor, withCopy } from "./browser.mjs";
 
 const site = process.env.QS_WEB_SITE;
 const FILES = ["quillstroke.js", "quillstroke.wasm", "quillstroke.data"];
@@ -27,7 +27,6 @@ function damageOnServer(copy, file) {
 }
 
 const started = (page) => page.waitForFunction(() => window.qsFirstFrame !== undefined, null, { timeout: 30000 });
-const note = (page) => page.evaluate(() => document.querySelector("#status .note").textContent);
 const repairShown = (page) => page.evaluate(() => !document.querySelector("#status .repair").hidden);
 
 // A first visit that plays and leaves the complete offline copy, with the worker in charge.
@@ -100,10 +99,7 @@ describe("offline copy and downloads", () => {
         damageOnServer(copy, file);
         const context = await phoneContext(browser);
         const { page, errors } = await pageWithErrors(context);
-        await page.goto(copy.url);
-        await page.waitForFunction(() => /could not load/.test(document.querySelector("#status .note").textContent), null,
-                                   { timeout: 20000 });
-        assert.match(await note(page), new RegExp(`${file.replace(".", "\\.")} is not the file of this build`));
+        await expectRefused(page, copy.url, file, 20000);
         assert.ok(await repairShown(page), "the Repair action is offered");
         assert.equal(await page.evaluate(() => window.qsFirstFrame), undefined, "the game never starts");
         assert.deepEqual(await cached(page), {});
@@ -122,7 +118,7 @@ describe("offline copy and downloads", () => {
       await damageCached(page, "quillstroke.js");
       await page.reload();
       await page.waitForFunction(() => !document.querySelector("#status .repair").hidden, null, { timeout: 20000 });
-      assert.match(await note(page), /quillstroke\.js is not the file of this build.*Repair/);
+      assert.match(await loadNote(page), /quillstroke\.js is not the file of this build.*Repair/);
       assert.equal(await page.evaluate(() => window.qsFirstFrame), undefined);
 
       writeFileSync(join(copy.dir, "quillstroke.js"), good);  // the server is right again
