@@ -3,7 +3,7 @@
 // pencil). Pixels are premultiplied RGBA8, rows stored bottom to top (y up, like the screen), so
 // a picture uploads to a texture as it is and blends with (ONE, ONE_MINUS_SRC_ALPHA).
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
@@ -21,10 +21,38 @@ struct Picture {
     Color at(int x, int y) const;
 };
 
+// A function of a point, borrowed for the length of one call (the painter calls it for every
+// pixel and keeps nothing): a lambda or a plain function, neither copied nor stored. The pictures
+// are drawn with many small lambdas; a std::function would carry copying code and type
+// information for each of them into the program.
+template <class R>
+class PointFn {
+public:
+    template <class F, std::enable_if_t<!std::is_same_v<std::decay_t<F>, PointFn>, int> = 0>
+    PointFn(const F& f) {
+        if constexpr (std::is_function_v<F>) {
+            target_.fn = f;
+            call_ = [](Target t, float x, float y) -> R { return t.fn(x, y); };
+        } else {
+            target_.object = &f;
+            call_ = [](Target t, float x, float y) -> R { return (*static_cast<const F*>(t.object))(x, y); };
+        }
+    }
+    R operator()(float x, float y) const { return call_(target_, x, y); }
+
+private:
+    union Target {
+        const void* object;
+        R (*fn)(float, float);
+    };
+    Target target_{};
+    R (*call_)(Target, float, float) = nullptr;
+};
+
 // Signed distance in pixels from a point to a shape: negative inside.
-using DistanceFn = std::function<float(float x, float y)>;
+using DistanceFn = PointFn<float>;
 // Colour at a point, straight alpha.
-using PaintFn = std::function<Color(float x, float y)>;
+using PaintFn = PointFn<Color>;
 
 namespace raster {
 

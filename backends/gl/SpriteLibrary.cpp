@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 
 namespace qs::sprites {
@@ -44,7 +43,7 @@ void shape(Picture& p, const DistanceFn& d, const PaintFn& paint) {
     fill(p, d, paint, 0, 0, static_cast<float>(p.width), static_cast<float>(p.height));
 }
 
-PaintFn vertical(Picture& p, Color bottom, Color top) {
+auto vertical(Picture& p, Color bottom, Color top) {
     float h = static_cast<float>(p.height);
     return [=](float, float y) { return mix(bottom, top, y / h); };
 }
@@ -294,9 +293,7 @@ SpriteArt ribbon() {
 
 // --- icons: white on clear, 128 x 128, tinted by the image colour ------------------------------
 
-using Dist = std::function<float(float, float)>;
-
-Picture icon(const Dist& d) {
+Picture icon(const DistanceFn& d) {
     Picture p(128, 128);
     shape(p, d, rgb(0xffffff));
     return p;
@@ -341,8 +338,8 @@ float arrowRight(float x, float y, float dir) {
                     capsule(x, y, {m(100), 64}, {m(70), 34}, 9)});
 }
 
-const std::map<std::string, std::function<Picture()>>& iconTable() {
-    static const std::map<std::string, std::function<Picture()>> table = {
+const std::map<std::string, Picture (*)()>& iconTable() {
+    static const std::map<std::string, Picture (*)()> table = {
         {"icon_sound", [] {
              return icon([](float x, float y) {
                  return unionOf({speaker(x, y), arc(x, y, {66, 64}, 22, 9, -0.9f, 0.9f), arc(x, y, {66, 64}, 42, 9, -0.9f, 0.9f)});

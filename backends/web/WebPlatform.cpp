@@ -8,6 +8,11 @@
 
 // --- JavaScript side -----------------------------------------------------------------------------
 
+// The link optimises this script and renames what it does not know as the browser's: names the
+// page or the tests share (window.qsFirstFrame, Module.onFirstFrame), keys of the JSON the C++
+// side reads, and browser features newer than the optimiser's list (wake lock, device memory,
+// vibration) are written as quoted strings, and browser globals are reached through window.
+
 // One line per entry under the prefix (see decodeStorageEntries). Each entry is read on its
 // own, and one whose name or value holds a lone surrogate (text no UTF-8 can carry) is passed
 // on as skipped, so a foreign or damaged entry never hides the good ones.
@@ -39,26 +44,26 @@ EM_JS(char*, qs_js_storage_read, (const char* prefix), {
     var lines = [];
     var count;
     try {
-        count = localStorage.length;
+        count = window.localStorage.length;
     } catch (e) {
         return 0;
     }
     for (var i = 0; i < count; i++) {
         var k = null;
         try {
-            k = localStorage.key(i);
+            k = window.localStorage.key(i);
             if (k === null || k.indexOf(p) !== 0) continue;
             var name = clean(k.substring(p.length));
-            var v = localStorage.getItem(k);
+            var v = window.localStorage.getItem(k);
             if (v === null) continue;
             var value = clean(String(v));
             if (name.bad || value.bad) {
-                lines.push(JSON.stringify({skipped: name.text}));
+                lines.push(JSON.stringify({"skipped": name.text}));
             } else {
                 lines.push(JSON.stringify([name.text, value.text]));
             }
         } catch (e) {
-            lines.push(JSON.stringify({skipped: k === null ? "(unreadable entry)" : clean(String(k)).text}));
+            lines.push(JSON.stringify({"skipped": k === null ? "(unreadable entry)" : clean(String(k)).text}));
         }
     }
     var s = lines.join(String.fromCharCode(10));
@@ -72,7 +77,7 @@ EM_JS(char*, qs_js_storage_read, (const char* prefix), {
 EM_JS(char*, qs_js_storage_get, (const char* name), {
     var v = null;
     try {
-        v = localStorage.getItem(UTF8ToString(name));
+        v = window.localStorage.getItem(UTF8ToString(name));
     } catch (e) {
     }
     if (v === null) return 0;
@@ -94,7 +99,7 @@ EM_JS(void, qs_js_watch_storage, (const char* prefix), {
     };
     window.addEventListener("storage", function(e) {
         try {
-            if (e.storageArea !== localStorage || e.key === null || e.key.indexOf(p) !== 0) return;
+            if (e.storageArea !== window.localStorage || e.key === null || e.key.indexOf(p) !== 0) return;
             var k = toC(e.key.substring(p.length));
             var v = e.newValue === null ? 0 : toC(e.newValue);
             _qs_storage_changed(k, v);
@@ -107,7 +112,7 @@ EM_JS(void, qs_js_watch_storage, (const char* prefix), {
 
 EM_JS(int, qs_js_storage_write, (const char* name, const char* value), {
     try {
-        localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
+        window.localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
         return 1;
     } catch (e) {
         return 0;
@@ -116,7 +121,7 @@ EM_JS(int, qs_js_storage_write, (const char* name, const char* value), {
 
 EM_JS(int, qs_js_storage_remove, (const char* name), {
     try {
-        localStorage.removeItem(UTF8ToString(name));
+        window.localStorage.removeItem(UTF8ToString(name));
         return 1;
     } catch (e) {
         return 0;
@@ -132,10 +137,10 @@ EM_JS(void, qs_js_open_url, (const char* url), {
 
 EM_JS(void, qs_js_keep_awake, (int on), {
     try {
-        if (on && navigator.wakeLock && !Module.qsWakeLock) {
-            navigator.wakeLock.request("screen").then(function(l) { Module.qsWakeLock = l; }, function() {});
+        if (on && navigator["wakeLock"] && !Module.qsWakeLock) {
+            navigator["wakeLock"]["request"]("screen").then(function(l) { Module.qsWakeLock = l; }, function() {});
         } else if (!on && Module.qsWakeLock) {
-            Module.qsWakeLock.release();
+            Module.qsWakeLock["release"]();
             Module.qsWakeLock = null;
         }
     } catch (e) {
@@ -144,11 +149,11 @@ EM_JS(void, qs_js_keep_awake, (int on), {
 
 EM_JS(int, qs_js_processors, (), { return (navigator.hardwareConcurrency | 0) || 1; });
 
-EM_JS(double, qs_js_memory_gib, (), { return navigator.deviceMemory || 0; });
+EM_JS(double, qs_js_memory_gib, (), { return navigator["deviceMemory"] || 0; });
 
 EM_JS(void, qs_js_vibrate, (int ms), {
     try {
-        if (navigator.vibrate) navigator.vibrate(ms);
+        if (navigator["vibrate"]) navigator["vibrate"](ms);
     } catch (e) {
     }
 });
@@ -193,7 +198,7 @@ EM_JS(void, qs_js_install_audio, (), {
         ctx.resume();
     };
     ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function(t) {
-        window.addEventListener(t, start, {capture : true, passive : true});
+        window.addEventListener(t, start, {"capture": true, "passive": true});
     });
 });
 
@@ -205,13 +210,13 @@ EM_JS(void, qs_js_suspend_audio, (int on), {
 });
 
 EM_JS(void, qs_js_mark_first_frame, (), {
-    if (window.qsFirstFrame === undefined) {
-        window.qsFirstFrame = performance.now();
+    if (window["qsFirstFrame"] === undefined) {
+        window["qsFirstFrame"] = performance.now();
         // Hidden, not taken out of the layout: the browser then still counts the loading
         // screen as what the page first showed when that frame is presented after this.
         var s = document.getElementById("status");
         if (s) s.style.visibility = "hidden";
-        if (Module.onFirstFrame) Module.onFirstFrame();
+        if (Module["onFirstFrame"]) Module["onFirstFrame"]();
     }
 });
 

@@ -41,7 +41,7 @@ EM_JS(void, qs_js_screen_traits, (double* out), {
     HEAPF64[(out >> 3) + 1] = s ? px(s.paddingRight) : 0;
     HEAPF64[(out >> 3) + 2] = s ? px(s.paddingTop) : 0;
     HEAPF64[(out >> 3) + 3] = s ? px(s.paddingBottom) : 0;
-    HEAPF64[(out >> 3) + 4] = window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+    HEAPF64[(out >> 3) + 4] = window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
 
 // "?adpreview=interstitial" (rewarded, appopen, banner, collapsible, collapsed) puts that advert

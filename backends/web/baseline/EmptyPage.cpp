@@ -7,7 +7,7 @@
 #include <emscripten/html5.h>
 
 EM_JS(void, qs_js_mark_first_frame, (), {
-    if (window.qsFirstFrame === undefined) window.qsFirstFrame = performance.now();
+    if (window["qsFirstFrame"] === undefined) window["qsFirstFrame"] = performance.now();
 });
 
 namespace {

@@ -137,6 +137,9 @@ bool writePng(const Picture& p, const std::string& path) {
             d[3] = s[3];
         }
     stbi_write_png_compression_level = 9;
+    // Rows unfiltered: on flat art the deflate then finds long repeats, and the icons come out
+    // about a quarter smaller than with the writer's per-row filters.
+    stbi_write_force_png_filter = 0;
     return stbi_write_png(path.c_str(), p.width, p.height, 4, out.data(), static_cast<int>(row)) != 0;
 }
 
