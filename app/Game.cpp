@@ -1,8 +1,10 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "platform/json_depth.h"
@@ -55,6 +57,9 @@ namespace {
 
 // Far above any real settings file; a larger one is not read into memory.
 constexpr std::size_t kMaxBuildSettingsBytes = 1 << 20;
+// Level files parsed per frame while the splash shows: a frame's slice stays well under a
+// millisecond natively, and the shipped hundred-odd files are in long before the bar is full.
+constexpr std::size_t kLevelFilesPerFrame = 2;
 
 // The build's settings file: values that are configuration, not logic (addresses, identifiers).
 nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
@@ -130,14 +135,22 @@ struct Game::Impl {
     std::unique_ptr<HeadlessHaptics> ownHaptics;
     std::vector<LevelData> levels;
     LevelSceneContent content;
-    // The level files are read once, when first needed.
-    std::function<void()> readLevels;
-    bool levelsRead = false;
-    void ensureLevels() {
-        if (levelsRead || !readLevels) return;
-        levelsRead = true;
-        readLevels();
+    // The level files are read once: a few per frame while the splash shows (the level scene's
+    // preparation), and whatever is left when they are first needed.
+    std::string levelsDir;
+    std::optional<LevelFolderReader> reader;
+    std::function<void(LevelFolder)> levelsRead;  // logs the folder's errors and keeps its figures
+    bool levelsDone = false;
+    bool readSomeLevels(std::size_t count) {
+        if (levelsDone) return true;
+        if (!reader) reader.emplace(levelsDir);
+        if (!reader->readSome(count)) return false;
+        levelsDone = true;
+        levelsRead(reader->finish(BadLevel::StandIn));
+        reader.reset();
+        return true;
     }
+    void ensureLevels() { readSomeLevels(SIZE_MAX); }
     LevelSceneParts scene;
     std::vector<ServiceListener> listeners;
     std::unique_ptr<EventSink> sink;
@@ -274,9 +287,10 @@ void Game::start() {
     // them), so the first frame does not wait for every figure to be parsed.
     impl_->levels.clear();
     impl_->content = {};
-    impl_->levelsRead = false;
-    impl_->readLevels = [this] {
-        LevelFolder folder = loadLevelFolder(options_.levelsDir, BadLevel::StandIn);
+    impl_->levelsDir = options_.levelsDir;
+    impl_->reader.reset();
+    impl_->levelsDone = false;
+    impl_->levelsRead = [this](LevelFolder folder) {
         for (const LevelError& e : folder.errors) {
             const bool placed = std::any_of(folder.standIns.begin(), folder.standIns.end(),
                                             [&](std::size_t i) { return folder.levels[i].file == e.file; });
@@ -296,7 +310,7 @@ void Game::start() {
         }
         // The level manager picks the figure for the stored level at set-up.
         impl_->scene = buildLevelScene(e, impl_->content);
-    });
+    }, [this](Engine&) { return impl_->readSomeLevels(kLevelFilesPerFrame); });
     // Every run starts in the splash; its loading bar requests the level scene.
     engine_.registerScene(kSplashSceneName, kSplashSceneIndex, [](Engine& e) { buildSplashScene(e); });
     engine_.loadScene(kSplashSceneIndex);

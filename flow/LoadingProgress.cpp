@@ -23,6 +23,8 @@ void LoadingProgress::RunSplash() {
     if (slider) slider->fillAmount = 0;
     loadingProgress = 0;
     _runSplash = true;
+    // What the level scene reads is read while the bar fills, so its load is one short frame.
+    engine().prepareScene(kLevelSceneIndex);
 }
 
 void LoadingProgress::update() {
