@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -57,9 +58,11 @@ namespace {
 
 // Far above any real settings file; a larger one is not read into memory.
 constexpr std::size_t kMaxBuildSettingsBytes = 1 << 20;
-// Level files parsed per frame while the splash shows: a frame's slice stays well under a
-// millisecond natively, and the shipped hundred-odd files are in long before the bar is full.
+// Level files parsed per frame while the splash shows: at least two, and more when frames are
+// long, so that the whole folder is in within kLevelReadSeconds of game time (the bar takes
+// about three seconds) at any frame rate. At 60 frames a second that is two files a frame.
 constexpr std::size_t kLevelFilesPerFrame = 2;
+constexpr double kLevelReadSeconds = 1.5;
 
 // The build's settings file: values that are configuration, not logic (addresses, identifiers).
 nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
@@ -141,10 +144,13 @@ struct Game::Impl {
     std::optional<LevelFolderReader> reader;
     std::function<void(LevelFolder)> levelsRead;  // logs the folder's errors and keeps its figures
     bool levelsDone = false;
-    bool readSomeLevels(std::size_t count) {
+    // Reads `count` files, or with no count the share of the folder this frame's step is due.
+    bool readSomeLevels(std::optional<std::size_t> count, double deltaTime = 0) {
         if (levelsDone) return true;
         if (!reader) reader.emplace(levelsDir);
-        if (!reader->readSome(count)) return false;
+        const double due = std::ceil(static_cast<double>(reader->fileCount()) * deltaTime / kLevelReadSeconds);
+        if (!reader->readSome(count.value_or(std::max(kLevelFilesPerFrame, static_cast<std::size_t>(due)))))
+            return false;
         levelsDone = true;
         levelsRead(reader->finish(BadLevel::StandIn));
         reader.reset();
@@ -310,7 +316,7 @@ void Game::start() {
         }
         // The level manager picks the figure for the stored level at set-up.
         impl_->scene = buildLevelScene(e, impl_->content);
-    }, [this](Engine&) { return impl_->readSomeLevels(kLevelFilesPerFrame); });
+    }, [this](Engine& e) { return impl_->readSomeLevels(std::nullopt, e.time().deltaTime); });
     // Every run starts in the splash; its loading bar requests the level scene.
     engine_.registerScene(kSplashSceneName, kSplashSceneIndex, [](Engine& e) { buildSplashScene(e); });
     engine_.loadScene(kSplashSceneIndex);
