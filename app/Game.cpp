@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -58,11 +57,11 @@ namespace {
 
 // Far above any real settings file; a larger one is not read into memory.
 constexpr std::size_t kMaxBuildSettingsBytes = 1 << 20;
-// Level files parsed per frame while the splash shows: at least two, and more when frames are
-// long, so that the whole folder is in within kLevelReadSeconds of game time (the bar takes
-// about three seconds) at any frame rate. At 60 frames a second that is two files a frame.
+// Level files parsed per frame while the splash shows. Parsing is most of the cost of the level
+// scene's first load; two files keep a splash frame on a slow phone well under 50 ms, and the
+// shipped hundred-odd files are in within a second at 60 frames a second, long before the bar
+// is full (on a slower device the full bar waits for them; see LoadingProgress).
 constexpr std::size_t kLevelFilesPerFrame = 2;
-constexpr double kLevelReadSeconds = 1.5;
 
 // The build's settings file: values that are configuration, not logic (addresses, identifiers).
 nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
@@ -144,13 +143,10 @@ struct Game::Impl {
     std::optional<LevelFolderReader> reader;
     std::function<void(LevelFolder)> levelsRead;  // logs the folder's errors and keeps its figures
     bool levelsDone = false;
-    // Reads `count` files, or with no count the share of the folder this frame's step is due.
-    bool readSomeLevels(std::optional<std::size_t> count, double deltaTime = 0) {
+    bool readSomeLevels(std::size_t count) {
         if (levelsDone) return true;
         if (!reader) reader.emplace(levelsDir);
-        const double due = std::ceil(static_cast<double>(reader->fileCount()) * deltaTime / kLevelReadSeconds);
-        if (!reader->readSome(count.value_or(std::max(kLevelFilesPerFrame, static_cast<std::size_t>(due)))))
-            return false;
+        if (!reader->readSome(count)) return false;
         levelsDone = true;
         levelsRead(reader->finish(BadLevel::StandIn));
         reader.reset();
@@ -316,7 +312,7 @@ void Game::start() {
         }
         // The level manager picks the figure for the stored level at set-up.
         impl_->scene = buildLevelScene(e, impl_->content);
-    }, [this](Engine& e) { return impl_->readSomeLevels(std::nullopt, e.time().deltaTime); });
+    }, [this](Engine&) { return impl_->readSomeLevels(kLevelFilesPerFrame); });
     // Every run starts in the splash; its loading bar requests the level scene.
     engine_.registerScene(kSplashSceneName, kSplashSceneIndex, [](Engine& e) { buildSplashScene(e); });
     engine_.loadScene(kSplashSceneIndex);

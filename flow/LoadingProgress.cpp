@@ -43,6 +43,12 @@ void LoadingProgress::update() {
         return;
     }
     if (!isloadScene) {
+        // On a device too slow to have read the level's files while the bar filled, the full bar
+        // waits for them: smooth frames, where the load would have held one frame to read them.
+        if (!engine().scenePrepared(kLevelSceneIndex)) {
+            if (slider) slider->fillAmount = 1;
+            return;
+        }
         isloadScene = true;
         LoadNextScene();
         _runSplash = false;

@@ -150,6 +150,8 @@ public:
     // is left first, so the scene is built whole either way. A scene without preparation, or
     // one already prepared, is left as it is.
     void prepareScene(int buildIndex);
+    // Whether nothing of the scene's preparation is left (also for a scene without one).
+    bool scenePrepared(int buildIndex) const;
     // Replaces the current scene. Inside a frame the load happens at the frame's load phase;
     // outside a frame (start-up, tests) it happens at once.
     void loadScene(const std::string& name);

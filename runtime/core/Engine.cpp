@@ -661,6 +661,11 @@ void Engine::registerScene(const std::string& name, int buildIndex, SceneBuilder
     impl_->scenes[buildIndex] = {name, std::move(build), std::move(prepare)};
 }
 
+bool Engine::scenePrepared(int buildIndex) const {
+    auto it = impl_->scenes.find(buildIndex);
+    return it == impl_->scenes.end() || !it->second.prepare;
+}
+
 void Engine::prepareScene(int buildIndex) {
     auto it = impl_->scenes.find(buildIndex);
     if (it == impl_->scenes.end()) {
