@@ -6,7 +6,7 @@
 namespace qs {
 
 namespace {
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+[[gnu::always_inline]] inline std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void blendOver(std::uint8_t* px, Color c, float coverage) {
     float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
@@ -112,18 +112,6 @@ std::vector<Vec2> star(Vec2 center, float outer, float inner, int points, float 
         pts.push_back({center.x + r * std::cos(ang), center.y + r * std::sin(ang)});
     }
     return pts;
-}
-
-Color mix(Color a, Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-
-Color rgb(std::uint32_t hex, float alpha) {
-    return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
-            static_cast<float>(hex & 0xff) / 255.0f, alpha};
 }
 
 }  // namespace raster

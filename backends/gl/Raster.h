@@ -43,10 +43,18 @@ float capsule(float x, float y, Vec2 a, Vec2 b, float r);
 float polygon(float x, float y, const std::vector<Vec2>& pts);
 std::vector<Vec2> star(Vec2 center, float outer, float inner, int points, float rotation);
 
-Color mix(Color a, Color b, float t);
-Color withAlpha(Color c, float a);
+// These run per pixel inside the painters' colour functions: always inlined, so a palette
+// constant such as rgb(0x1e2a44) folds away even in a build made for size.
+[[gnu::always_inline]] inline Color mix(Color a, Color b, float t) {
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+[[gnu::always_inline]] inline Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 // Hexadecimal RGB, for readable palettes: rgb(0x1e2a44).
-Color rgb(std::uint32_t hex, float alpha = 1);
+[[gnu::always_inline]] inline Color rgb(std::uint32_t hex, float alpha = 1) {
+    return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
+            static_cast<float>(hex & 0xff) / 255.0f, alpha};
+}
 
 }  // namespace raster
 }  // namespace qs

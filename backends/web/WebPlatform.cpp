@@ -204,6 +204,8 @@ EM_JS(void, qs_js_suspend_audio, (int on), {
     else Module.qsAudio.ctx.resume();
 });
 
+EM_JS(void, qs_js_console_line, (const char* line), { console.log(UTF8ToString(line)); });
+
 EM_JS(void, qs_js_mark_first_frame, (), {
     if (window.qsFirstFrame === undefined) {
         window.qsFirstFrame = performance.now();
@@ -291,6 +293,7 @@ void canvasRect(double out[4]) { qs_js_canvas_rect(out); }
 void installAudio() { qs_js_install_audio(); }
 void suspendAudio(bool suspended) { qs_js_suspend_audio(suspended ? 1 : 0); }
 void markFirstFrame() { qs_js_mark_first_frame(); }
+void consoleLine(const std::string& line) { qs_js_console_line(line.c_str()); }
 
 }  // namespace web
 }  // namespace qs

@@ -65,6 +65,9 @@ void suspendAudio(bool suspended);
 // the page's loading screen and tells the page (Module.onFirstFrame), which then stores the
 // offline copy.
 void markFirstFrame();
+// One line to the browser's console, as the page's own script would write it (the formatted
+// log call of the runtime costs about a millisecond a line at start-up).
+void consoleLine(const std::string& line);
 
 }  // namespace web
 }  // namespace qs

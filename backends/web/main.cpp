@@ -4,10 +4,10 @@
 // Audio after the first gesture. "?demo" (or "?demo=N") shows the renderer's demo scene.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -322,8 +322,9 @@ int qs::runWindow(int, char**, const GameHost& host) {
     } else {
         GameOptions go;
         go.dataDir = "/data";
-        std::error_code ec;
-        std::filesystem::create_directories(go.dataDir, ec);
+        // One folder at the root of the in-memory file system (a plain call: the general one
+        // walks and checks the path a part at a time).
+        ::mkdir(go.dataDir.c_str(), 0755);
         go.levelsDir = "/content/levels";
         go.buildSettings = "/content/build_settings.json";
         go.remoteFile = "/content/remote_config.json";
@@ -336,7 +337,7 @@ int qs::runWindow(int, char**, const GameHost& host) {
         app->game = host.make(go);
         app->engine = &app->game->engine();
     }
-    app->engine->log().setSink([](const std::string& line) { emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str()); });
+    app->engine->log().setSink([](const std::string& line) { web::consoleLine(line); });
     app->early.attach(*app->engine);
     AppShell::Hooks hooks;
     hooks.draw = [](const DrawList& list, const ParticleSystem& particles) {
