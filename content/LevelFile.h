@@ -74,6 +74,7 @@ public:
     // Parses up to `count` more files; true once every file is parsed.
     bool readSome(std::size_t count);
     bool done() const { return next_ >= files_.size(); }
+    std::size_t fileCount() const { return files_.size(); }
     // Parses what is left, places the stand-ins and hands the folder over (once).
     LevelFolder finish(BadLevel bad = BadLevel::Leave);
 

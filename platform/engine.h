@@ -6,7 +6,8 @@
 //
 // One frame, in order: time and input advance; pending start(); update() in creation order;
 // due delayed calls (earliest first); routines whose wait is over; a requested scene load; a
-// slice of a scene's preparation; drawing (done by the backend). The engine never reads a clock of its own.
+// slice of a scene's preparation; drawing (done by the backend). The engine never reads a clock
+// of its own.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,9 +147,9 @@ public:
     // `prepare`, when given, is work the build needs done first, in slices (see prepareScene).
     void registerScene(const std::string& name, int buildIndex, SceneBuilder build, ScenePreparation prepare = {});
     // Starts preparing a scene ahead of its load: from the next frame on, one slice of its
-    // preparation runs at the end of each frame, after the load phase, until it is done. A load of the scene runs whatever
-    // is left first, so the scene is built whole either way. A scene without preparation, or
-    // one already prepared, is left as it is.
+    // preparation runs at the end of each frame, after the load phase, until it is done. A load
+    // of the scene runs whatever is left first, so the scene is built whole either way. A scene
+    // without preparation, or one already prepared, is left as it is.
     void prepareScene(int buildIndex);
     // Whether nothing of the scene's preparation is left (also for a scene without one).
     bool scenePrepared(int buildIndex) const;
