@@ -237,9 +237,13 @@ public:
     void setLocalPosition(Vec3 p);
     Vec3 position() const;  // world position, cached until this object or a parent moves
     void setPosition(Vec3 world);
+    // Who counts the moves of a watched object: spatial indexes, which watch the objects they
+    // hold, in Engine::watchedMoves(); tubes, whose meshes the renderer keeps put together, in
+    // tubeVersion() (platform/watched.h).
+    enum class MoveCount { Index, Tubes };
     // Asks (+1) or stops asking (-1) that moves of this object, or of any of its parents, be
-    // counted in Engine::watchedMoves(); spatial indexes watch the objects they hold.
-    void watchMoves(int delta);
+    // counted.
+    void watchMoves(int delta, MoveCount count = MoveCount::Index);
 
     template <class T, class... Args>
     T& add(Args&&... args) {
@@ -335,7 +339,9 @@ private:
     // object whose cache is already stale.
     mutable Vec3 world_{};
     mutable bool worldValid_ = false;
-    int moveWatchers_ = 0;  // watchers on this object and its descendants
+    // Watchers on this object and its descendants, for each MoveCount.
+    int moveWatchers_ = 0;
+    int tubeWatchers_ = 0;
     bool dead_ = false;
     std::shared_ptr<Lifetime> life_;  // made at the first weak(), as a behaviour's
     void markDead() {

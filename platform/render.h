@@ -42,9 +42,10 @@ inline bool sameValue(const Material& a, const Material& b) {
     return a.name == b.name && a.color == b.color && a.shine == b.shine;
 }
 
+// The look of the tube on its object.
 class MeshRenderer : public Behaviour {
 public:
-    Watched<Material> material;
+    TubeWatched<Material> material;
     void setMaterial(const Material& m) { material = m; }
 };
 

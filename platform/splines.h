@@ -90,8 +90,18 @@ public:
     std::shared_ptr<const Mesh> wholeMesh(float radius, int sides) const;
 
 private:
+    friend class Tube;
     struct SharedCache;
     void changed();
+    // Set on the spline a tube holds: its shape changes count in tubeVersion() too. Copies and
+    // moves never carry it, and an assignment keeps the target's.
+    struct HeldByTube {
+        bool on = false;
+        HeldByTube() = default;
+        HeldByTube(const HeldByTube&) {}
+        HeldByTube& operator=(const HeldByTube&) { return *this; }
+    };
+    HeldByTube heldByTube_;
 
     std::vector<Vec3> points_;
     SplineKind kind_ = SplineKind::CatmullRom;
@@ -108,11 +118,14 @@ struct Mesh {
 };
 
 // A tube of `radius` around its spline, showing only the part inside its clip range.
+// What a tube shown whole looks like (its shape, radius, sides, the clip range's showing all or
+// nothing, its object's position) counts in tubeVersion() when it changes (platform/watched.h).
 class Tube : public Behaviour {
 public:
+    Tube();
     Spline spline;
-    Watched<float> radius = 0.2f;
-    Watched<int> sides = 12;  // around the tube, at least 3
+    TubeWatched<float> radius = 0.2f;
+    TubeWatched<int> sides = 12;  // around the tube, at least 3
     // The game's completion flag for this tube.
     bool IsCompleted = false;
 
@@ -130,6 +143,10 @@ public:
     const Mesh& mesh() const;
     int meshBuilds() const { return meshBuilds_; }
 
+    // A woken tube watches the moves of its object and the object's parents (MoveCount::Tubes).
+    void awake() override;
+    void onDestroy() override;
+
     // World-space helpers (object position + spline point).
     Vec3 worldPosition(double percent) const;
     double nearestPercent(Vec3 world) const;
@@ -139,6 +156,7 @@ public:
     double length(double fromPercent, double toPercent) const { return spline.length(fromPercent, toPercent); }
 
 private:
+    bool watchingMoves_ = false;
     double clipFrom_ = 0;
     double clipTo_ = 1;
     mutable Mesh mesh_;

@@ -19,11 +19,21 @@ namespace qs {
 
 namespace detail {
 inline std::uint64_t pictureChanges = 1;
+inline std::uint64_t tubeChanges = 1;
 }  // namespace detail
 
 // Grows with every change of a value the renderer reads.
 inline std::uint64_t pictureVersion() { return detail::pictureChanges; }
 inline void notePictureChange() { ++detail::pictureChanges; }
+
+// Grows with every change of what the renderer builds the meshes of tubes shown whole from, and
+// with nothing else: a tube's radius, side count and spline shape, a clip range that starts or
+// stops showing the whole tube or nothing, the material of a mesh renderer, a move of a tube's
+// object or of a parent (platform/splines.h). The renderer keeps those meshes put together per
+// material and looks at the tubes again only when this or the scene's shape moved, so a frame
+// where only a text, a sprite or the drawn tube's clip changed reads no other tube.
+inline std::uint64_t tubeVersion() { return detail::tubeChanges; }
+inline void noteTubeChange() { ++detail::tubeChanges; }
 
 // Whether a new value draws the same as the old one; types whose == compares less than what is
 // drawn (a material compares by name) overload it.
@@ -32,7 +42,8 @@ bool sameValue(const T& a, const T& b) {
     return a == b;
 }
 
-template <class T>
+// `Also`, when given, is a second count a change bumps besides the picture's (TubeWatched).
+template <class T, std::uint64_t* Also = nullptr>
 class Watched {
 public:
     Watched() = default;
@@ -50,7 +61,7 @@ public:
     public:
         explicit Edit(Watched& w) : w_(w), before_(w.v_) {}
         ~Edit() {
-            if (!sameValue(before_, w_.v_)) notePictureChange();
+            if (!sameValue(before_, w_.v_)) noteChange();
         }
         Edit(const Edit&) = delete;
         Edit& operator=(const Edit&) = delete;
@@ -117,14 +128,22 @@ public:
     }
 
 private:
+    static void noteChange() {
+        notePictureChange();
+        if constexpr (Also != nullptr) ++*Also;
+    }
     Watched& set(const T& v) {
         if (!sameValue(v_, v)) {
             v_ = v;
-            notePictureChange();
+            noteChange();
         }
         return *this;
     }
     T v_{};
 };
+
+// A value tube meshes are built from: a change counts in tubeVersion() too.
+template <class T>
+using TubeWatched = Watched<T, &detail::tubeChanges>;
 
 }  // namespace qs

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <tuple>
 #include <vector>
 
 #include "backends/gl/DrawList.h"
@@ -15,6 +14,7 @@
 #include "backends/gl/ParticleSystem.h"
 #include "backends/gl/SpriteLibrary.h"
 #include "backends/gl/TextLayout.h"
+#include "backends/gl/TubeBatches.h"
 #include "backends/gl/TubeDepth.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -252,14 +252,9 @@ struct GlRenderer::Impl {
     };
     std::map<const Tube*, TubeGpu> tubes;
 
-    // Tubes shown whole (the faint outline, finished lines) rarely change: those of one material
-    // are drawn as one mesh, rebuilt only when the set, a shape or a position changes.
-    struct Batch {
-        std::uint64_t signature = 0;
-        std::vector<GpuChunk> chunks;
-        bool seen = false;
-    };
-    std::map<std::tuple<float, float, float, float, float>, Batch> batches;
+    // Tubes shown whole, one mesh per look, as the plan groups them.
+    TubeBatches plan;
+    std::map<TubeBatches::Look, std::vector<GpuChunk>> batches;
 
     // The quad batch: x y z u v r g b a per vertex, four vertices per quad.
     std::vector<float> verts;
@@ -427,7 +422,7 @@ struct GlRenderer::Impl {
             uploadChunks(g.chunks, meshChunks(mesh));
         }
         bool shown = true;
-        Material mat = materialOf(tube, shown);
+        Material mat = TubeBatches::materialOf(tube, shown);
         if (!shown) return;
         Mat4 mvp = translated(world, tube.object().position() - Vec3{0, 0, kTubeDepthStep * static_cast<float>(order)});
         drawOrDefer(g.chunks, mvp, mat);
@@ -506,53 +501,28 @@ struct GlRenderer::Impl {
         seeThrough.clear();
     }
 
-    static Material materialOf(const Tube& tube, bool& shown) {
-        shown = true;
-        if (const MeshRenderer* mr = tube.object().get<MeshRenderer>()) {
-            shown = mr->enabled();
-            return mr->material;
-        }
-        return Material{"", {0.85f, 0.85f, 0.88f, 1}, 0.4f};
-    }
-
-    // Draws the tube list: whole tubes by material in batches, the rest one by one. Each tube
-    // keeps the depth step of its place in the list, so overlaps resolve as when drawn singly.
-    void drawTubes(const std::vector<const Tube*>& list, const Mat4& world) {
-        struct Member {
-            const Tube* tube;
-            int order;
-        };
-        std::map<std::tuple<float, float, float, float, float>, std::vector<Member>> whole;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Tube& t = *list[i];
-            bool shown = true;
-            Material mat = materialOf(t, shown);
-            if (!shown || t.showsNothing()) continue;
-            if (t.clipFrom() <= 0 && t.clipTo() >= 1)
-                whole[{mat.color.r, mat.color.g, mat.color.b, mat.color.a, mat.shine}].push_back({&t, static_cast<int>(i)});
-            else
-                drawTube(t, world, static_cast<int>(i));
-        }
-        for (auto& [key, members] : whole) {
-            Batch& b = batches[key];
-            b.seen = true;
-            std::uint64_t sig = 1469598103934665603ull;
-            auto mix = [&sig](const void* p, std::size_t n) {
-                const auto* c = static_cast<const unsigned char*>(p);
-                for (std::size_t k = 0; k < n; ++k) sig = (sig ^ c[k]) * 1099511628211ull;
-            };
-            for (const Member& m : members) {
-                const void* life = m.tube->lifetime().get();
-                std::uint64_t version = m.tube->spline.version();
-                Vec3 at = m.tube->object().position();
-                float shape[2] = {m.tube->radius, static_cast<float>(m.tube->sides)};
-                mix(&life, sizeof life), mix(&version, sizeof version), mix(&at, sizeof at), mix(shape, sizeof shape);
-                mix(&m.order, sizeof m.order);
+    // Draws the tube list: whole tubes by look in batches, the rest one by one. Each tube keeps
+    // the depth step of its place in the list, so overlaps resolve as when drawn singly.
+    void drawTubes(const Engine& engine, const std::vector<const Tube*>& list, const Mat4& world) {
+        if (plan.refresh(engine, list))
+            for (auto it = batches.begin(); it != batches.end();) {
+                if (plan.batches().count(it->first)) {
+                    ++it;
+                    continue;
+                }
+                for (auto& c : it->second) {
+                    glDeleteBuffers(1, &c.vbo);
+                    glDeleteBuffers(1, &c.ibo);
+                }
+                it = batches.erase(it);
             }
-            if (sig != b.signature || b.chunks.empty()) {
-                b.signature = sig;
+        for (const TubeBatches::Member& m : plan.singles()) drawTube(*m.tube, world, m.order);
+        for (auto& [look, batch] : plan.batches()) {
+            std::vector<GpuChunk>& chunks = batches[look];
+            if (batch.stale) {
+                batch.stale = false;
                 Mesh all;
-                for (const Member& m : members) {
+                for (const TubeBatches::Member& m : batch.members) {
                     const Mesh& mesh = m.tube->mesh();
                     Vec3 offset = m.tube->object().position() - Vec3{0, 0, kTubeDepthStep * static_cast<float>(m.order)};
                     auto base = static_cast<std::uint32_t>(all.positions.size());
@@ -560,25 +530,12 @@ struct GlRenderer::Impl {
                     all.normals.insert(all.normals.end(), mesh.normals.begin(), mesh.normals.end());
                     for (std::uint32_t k : mesh.indices) all.indices.push_back(base + k);
                 }
-                uploadChunks(b.chunks, meshChunks(all));
+                uploadChunks(chunks, meshChunks(all));
             }
-            auto [r, g, bl, a, shine] = key;
-            drawOrDefer(b.chunks, world, Material{"", {r, g, bl, a}, shine});
-            stats.tubes += static_cast<int>(members.size());
+            drawOrDefer(chunks, world, TubeBatches::materialOf(look));
+            stats.tubes += static_cast<int>(batch.members.size());
         }
         drawSeeThrough();
-        for (auto it = batches.begin(); it != batches.end();) {
-            if (!it->second.seen) {
-                for (auto& c : it->second.chunks) {
-                    glDeleteBuffers(1, &c.vbo);
-                    glDeleteBuffers(1, &c.ibo);
-                }
-                it = batches.erase(it);
-            } else {
-                it->second.seen = false;
-                ++it;
-            }
-        }
     }
 
     void dropUnseenTubes() {
@@ -807,7 +764,7 @@ void GlRenderer::draw(Engine& engine, const DrawList& list, const ParticleSystem
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    m.drawTubes(list.tubes, world);
+    m.drawTubes(engine, list.tubes, world);
     m.dropUnseenTubes();
     glDisable(GL_DEPTH_TEST);
 

@@ -61,10 +61,11 @@ void SceneObject::setLocalPosition(Vec3 p) {
     invalidateWorld();
     notePictureChange();
     if (moveWatchers_ > 0) ++engine_->watchedMoves_;
+    if (tubeWatchers_ > 0) noteTubeChange();
 }
 
-void SceneObject::watchMoves(int delta) {
-    for (SceneObject* o = this; o; o = o->parent_) o->moveWatchers_ += delta;
+void SceneObject::watchMoves(int delta, MoveCount count) {
+    for (SceneObject* o = this; o; o = o->parent_) (count == MoveCount::Index ? o->moveWatchers_ : o->tubeWatchers_) += delta;
 }
 
 void SceneObject::setPosition(Vec3 world) { setLocalPosition(parent_ ? world - parent_->position() : world); }

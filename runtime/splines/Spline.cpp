@@ -91,6 +91,7 @@ void Spline::changed() {
     ++version_;
     ++shapeEditCount;
     notePictureChange();
+    if (heldByTube_.on) noteTubeChange();
     cache_.reset();
 }
 
@@ -112,6 +113,7 @@ Spline& Spline::operator=(const Spline& o) {
         version_ = std::max(version_, o.version_) + 1;
         ++shapeEditCount;
         notePictureChange();
+        if (heldByTube_.on) noteTubeChange();
         if (!o.cache_) o.cache_ = std::make_shared<SharedCache>();
         cache_ = o.cache_;
     }
@@ -128,6 +130,7 @@ Spline& Spline::operator=(Spline&& o) noexcept {
         version_ = v;
         ++shapeEditCount;
         notePictureChange();
+        if (heldByTube_.on) noteTubeChange();
     }
     return *this;
 }

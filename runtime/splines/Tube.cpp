@@ -152,13 +152,32 @@ void buildTubeMesh(const Spline& spline, double from, double to, float radius, i
     }
 }
 
+Tube::Tube() { spline.heldByTube_.on = true; }
+
+void Tube::awake() {
+    if (watchingMoves_) return;
+    watchingMoves_ = true;
+    object().watchMoves(1, SceneObject::MoveCount::Tubes);
+}
+
+void Tube::onDestroy() {
+    if (!watchingMoves_) return;
+    watchingMoves_ = false;
+    object().watchMoves(-1, SceneObject::MoveCount::Tubes);
+}
+
 void Tube::setClipRange(double from, double to) {
     auto clamp01 = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
     const double f = clamp01(from), t = clamp01(to);
     if (f == clipFrom_ && t == clipTo_) return;
+    // Whether the tube shows nothing, a part or the whole decides how the renderer draws it; a
+    // clip end moving inside the tube (the drawn line) changes only the tube's own mesh.
+    auto showing = [](double a, double b) { return a >= b ? 0 : (a <= 0 && b >= 1 ? 2 : 1); };
+    const bool regrouped = showing(clipFrom_, clipTo_) != showing(f, t);
     clipFrom_ = f;
     clipTo_ = t;
     notePictureChange();
+    if (regrouped) noteTubeChange();
 }
 
 const Mesh& Tube::mesh() const {
