@@ -1,8 +1,11 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "platform/json_depth.h"
@@ -55,6 +58,13 @@ namespace {
 
 // Far above any real settings file; a larger one is not read into memory.
 constexpr std::size_t kMaxBuildSettingsBytes = 1 << 20;
+// Level files parsed per frame while the splash shows: at least two, and more when frames are
+// long, so that the whole folder is in within kLevelReadSeconds of game time, before the bar is
+// full (about three seconds) at any frame rate. Two files keep a splash frame on a slow phone
+// under 50 ms; at 60 frames a second two a frame are in within a second. Should the files still
+// not be in, the full bar waits for them (see LoadingProgress).
+constexpr std::size_t kLevelFilesPerFrame = 2;
+constexpr double kLevelReadSeconds = 2.5;
 
 // The build's settings file: values that are configuration, not logic (addresses, identifiers).
 nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
@@ -130,14 +140,25 @@ struct Game::Impl {
     std::unique_ptr<HeadlessHaptics> ownHaptics;
     std::vector<LevelData> levels;
     LevelSceneContent content;
-    // The level files are read once, when first needed.
-    std::function<void()> readLevels;
-    bool levelsRead = false;
-    void ensureLevels() {
-        if (levelsRead || !readLevels) return;
-        levelsRead = true;
-        readLevels();
+    // The level files are read once: a few per frame while the splash shows (the level scene's
+    // preparation), and whatever is left when they are first needed.
+    std::string levelsDir;
+    std::optional<LevelFolderReader> reader;
+    std::function<void(LevelFolder)> levelsRead;  // logs the folder's errors and keeps its figures
+    bool levelsDone = false;
+    // Reads `count` files, or with no count this frame's share (a step of `deltaTime`).
+    bool readSomeLevels(std::optional<std::size_t> count, double deltaTime = 0) {
+        if (levelsDone) return true;
+        if (!reader) reader.emplace(levelsDir);
+        const double share = std::ceil(static_cast<double>(reader->fileCount()) * deltaTime / kLevelReadSeconds);
+        if (!reader->readSome(count.value_or(std::max(kLevelFilesPerFrame, static_cast<std::size_t>(share)))))
+            return false;
+        levelsDone = true;
+        levelsRead(reader->finish(BadLevel::StandIn));
+        reader.reset();
+        return true;
     }
+    void ensureLevels() { readSomeLevels(SIZE_MAX); }
     LevelSceneParts scene;
     std::vector<ServiceListener> listeners;
     std::unique_ptr<EventSink> sink;
@@ -270,13 +291,15 @@ void Game::start() {
                         "\" (interstitial, rewarded, appopen, banner, collapsible or collapsed)");
         }
     }
-    // The level files are read when the level scene is first built (the splash needs none of
-    // them), so the first frame does not wait for every figure to be parsed.
+    // The level files are read while the splash shows, as the level scene's preparation (the
+    // splash needs none of them), so neither the first frame nor the level's load waits for
+    // every figure to be parsed.
     impl_->levels.clear();
     impl_->content = {};
-    impl_->levelsRead = false;
-    impl_->readLevels = [this] {
-        LevelFolder folder = loadLevelFolder(options_.levelsDir, BadLevel::StandIn);
+    impl_->levelsDir = options_.levelsDir;
+    impl_->reader.reset();
+    impl_->levelsDone = false;
+    impl_->levelsRead = [this](LevelFolder folder) {
         for (const LevelError& e : folder.errors) {
             const bool placed = std::any_of(folder.standIns.begin(), folder.standIns.end(),
                                             [&](std::size_t i) { return folder.levels[i].file == e.file; });
@@ -296,7 +319,7 @@ void Game::start() {
         }
         // The level manager picks the figure for the stored level at set-up.
         impl_->scene = buildLevelScene(e, impl_->content);
-    });
+    }, [this](Engine& e) { return impl_->readSomeLevels(std::nullopt, e.time().deltaTime); });
     // Every run starts in the splash; its loading bar requests the level scene.
     engine_.registerScene(kSplashSceneName, kSplashSceneIndex, [](Engine& e) { buildSplashScene(e); });
     engine_.loadScene(kSplashSceneIndex);

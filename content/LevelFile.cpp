@@ -512,14 +512,13 @@ bool naturalLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-LevelFolder loadLevelFolder(const std::string& dir, BadLevel bad) {
-    LevelFolder folder;
+LevelFolderReader::LevelFolderReader(const std::string& dir) {
     std::error_code ec;
     std::vector<fs::path> files;
     fs::directory_iterator it(dir, ec);
     if (ec) {
-        folder.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
-        return folder;
+        folder_.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
+        return;
     }
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
@@ -527,43 +526,57 @@ LevelFolder loadLevelFolder(const std::string& dir, BadLevel bad) {
         if (p.extension() == ".json") files.push_back(p);
     }
     if (ec) {
-        folder.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
-        return folder;
+        folder_.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
+        return;
     }
     // Numbers in names compare by value, so level100 follows level99 rather than level10.
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return naturalLess(a.filename().string(), b.filename().string()); });
-    if (files.empty()) folder.errors.push_back({dir, "", "no level files (*.json)"});
-    std::vector<std::optional<LevelData>> places;
-    for (const fs::path& p : files) {
-        LevelLoad load = loadLevelFile(p.string());
+    if (files.empty()) folder_.errors.push_back({dir, "", "no level files (*.json)"});
+    for (const fs::path& p : files) files_.push_back(p.string());
+}
+
+bool LevelFolderReader::readSome(std::size_t count) {
+    for (; count > 0 && next_ < files_.size(); --count, ++next_) {
+        LevelLoad load = loadLevelFile(files_[next_]);
         if (load.ok()) {
-            places.emplace_back(std::move(load.level));
+            places_.emplace_back(std::move(load.level));
         } else {
-            folder.errors.push_back(*load.error);
-            places.emplace_back();
+            folder_.errors.push_back(*load.error);
+            places_.emplace_back();
         }
     }
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i]) {
-            folder.levels.push_back(*places[i]);
+    return done();
+}
+
+LevelFolder LevelFolderReader::finish(BadLevel bad) {
+    while (!readSome(files_.size())) {
+    }
+    LevelFolder folder = std::move(folder_);
+    folder_ = {};
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        if (places_[i]) {
+            folder.levels.push_back(*places_[i]);
             continue;
         }
         if (bad == BadLevel::Leave) continue;
         // The nearest good figure before the bad file, else after it.
         const std::optional<LevelData>* near = nullptr;
         for (std::size_t j = i; j-- > 0 && !near;)
-            if (places[j] && !places[j]->tutorial) near = &places[j];
-        for (std::size_t j = i + 1; j < places.size() && !near; ++j)
-            if (places[j] && !places[j]->tutorial) near = &places[j];
+            if (places_[j] && !places_[j]->tutorial) near = &places_[j];
+        for (std::size_t j = i + 1; j < places_.size() && !near; ++j)
+            if (places_[j] && !places_[j]->tutorial) near = &places_[j];
         if (!near) continue;
         LevelData standIn = **near;
-        standIn.file = files[i].filename().string();
+        standIn.file = fileNameOf(files_[i]);
         standIn.title = "stand-in for " + standIn.file;
         folder.levels.push_back(std::move(standIn));
         folder.standIns.push_back(folder.levels.size() - 1);
     }
+    places_.clear();
     return folder;
 }
+
+LevelFolder loadLevelFolder(const std::string& dir, BadLevel bad) { return LevelFolderReader(dir).finish(bad); }
 
 }  // namespace qs

@@ -65,4 +65,24 @@ enum class BadLevel {
 // skipped in silence; a folder that is missing or holds no level file is an error too.
 LevelFolder loadLevelFolder(const std::string& dir, BadLevel bad = BadLevel::Leave);
 
+// loadLevelFolder a few files at a time, so the reading can be spread over frames. The folder is
+// listed when the reader is made; readSome parses the next files, and finish gives what
+// loadLevelFolder would have.
+class LevelFolderReader {
+public:
+    explicit LevelFolderReader(const std::string& dir);
+    // Parses up to `count` more files; true once every file is parsed.
+    bool readSome(std::size_t count);
+    bool done() const { return next_ >= files_.size(); }
+    std::size_t fileCount() const { return files_.size(); }
+    // Parses what is left, places the stand-ins and hands the folder over (once).
+    LevelFolder finish(BadLevel bad = BadLevel::Leave);
+
+private:
+    std::vector<std::string> files_;  // paths, in file-name order
+    std::vector<std::optional<LevelData>> places_;
+    std::size_t next_ = 0;
+    LevelFolder folder_;
+};
+
 }  // namespace qs

@@ -23,6 +23,8 @@ void LoadingProgress::RunSplash() {
     if (slider) slider->fillAmount = 0;
     loadingProgress = 0;
     _runSplash = true;
+    // What the level scene reads is read while the bar fills, so its load is one short frame.
+    engine().prepareScene(kLevelSceneIndex);
 }
 
 void LoadingProgress::update() {
@@ -41,6 +43,12 @@ void LoadingProgress::update() {
         return;
     }
     if (!isloadScene) {
+        // On a device too slow to have read the level's files while the bar filled, the full bar
+        // waits for them: smooth frames, where the load would have held one frame to read them.
+        if (!engine().scenePrepared(kLevelSceneIndex)) {
+            if (slider) slider->fillAmount = 1;
+            return;
+        }
         isloadScene = true;
         LoadNextScene();
         _runSplash = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The splash scene's loading bar: a timed fill, not a measure of real work. The bar fills at
 // `multiplaxer` percent per second; on the first frame past 100 % the level scene (build index 1)
-// is requested, once.
+// is requested, once. The scene's preparation is asked for when the fill starts; should it not be
+// done when the bar is full, the request waits for it with the bar full.
 #include "platform/objects.h"
 #include "platform/ui.h"
 

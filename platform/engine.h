@@ -5,8 +5,9 @@
 // itself, and only code that calls it includes it.
 //
 // One frame, in order: time and input advance; pending start(); update() in creation order;
-// due delayed calls (earliest first); routines whose wait is over; a requested scene load;
-// drawing (done by the backend). The engine never reads a clock of its own.
+// due delayed calls (earliest first); routines whose wait is over; a requested scene load; a
+// slice of a scene's preparation; drawing (done by the backend). The engine never reads a clock
+// of its own.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -143,7 +144,15 @@ public:
     void cancelProcessTimer(int id);
 
     // --- scenes ---
-    void registerScene(const std::string& name, int buildIndex, SceneBuilder build);
+    // `prepare`, when given, is work the build needs done first, in slices (see prepareScene).
+    void registerScene(const std::string& name, int buildIndex, SceneBuilder build, ScenePreparation prepare = {});
+    // Starts preparing a scene ahead of its load: from the next frame on, one slice of its
+    // preparation runs at the end of each frame, after the load phase, until it is done. A load
+    // of the scene runs whatever is left first, so the scene is built whole either way. A scene
+    // without preparation, or one already prepared, is left as it is.
+    void prepareScene(int buildIndex);
+    // Whether nothing of the scene's preparation is left (also for a scene without one).
+    bool scenePrepared(int buildIndex) const;
     // Replaces the current scene. Inside a frame the load happens at the frame's load phase;
     // outside a frame (start-up, tests) it happens at once.
     void loadScene(const std::string& name);
@@ -249,6 +258,7 @@ private:
     void stopRoutinesOf(SceneObject& obj);
     void destroyTree(SceneObject& obj);
     void doLoad(int index);
+    void prepareSlice();
     void sweep();
     void processUiInput();
 

@@ -75,6 +75,7 @@ struct Engine::Impl {
     struct Scene {
         std::string name;
         SceneBuilder build;
+        ScenePreparation prepare;  // empty once done, or when the scene has none
     };
 
     std::vector<std::unique_ptr<SceneObject>> objects;  // every live object, creation order
@@ -104,6 +105,8 @@ struct Engine::Impl {
     std::shared_ptr<SceneLoad> pendingAsync;
     std::uint64_t asyncRequestFrame = 0;
     int asyncIndex = -1;
+    std::vector<int> preparing;  // scenes asked to be prepared ahead of their load, in order
+    std::uint64_t prepareFrame = 0;  // the frame of the latest request, which runs no slice
     std::map<int, std::function<void(const std::string&, int)>> loadedListeners;
     int nextListener = 1;
 
@@ -606,10 +609,32 @@ void Engine::frame(float deltaTime, const InputFrame& input) {
         async->progress = 1;
         async->isDone = true;
     }
+    prepareSlice();
+}
+
+// One slice of the first scene still being prepared. It only reads and parses what the scene's
+// build will need, so it changes nothing the frame shows and counts as no callback.
+void Engine::prepareSlice() {
+    auto& queue = impl_->preparing;
+    // Not in the frame that asked: that may be the first frame, which should show at once.
+    if (time_.frameCount <= impl_->prepareFrame) return;
+    while (!queue.empty()) {
+        auto it = impl_->scenes.find(queue.front());
+        if (it == impl_->scenes.end() || !it->second.prepare) {
+            queue.erase(queue.begin());
+            continue;
+        }
+        if (it->second.prepare(*this)) {
+            it->second.prepare = nullptr;
+            queue.erase(queue.begin());
+        }
+        return;
+    }
 }
 
 double Engine::secondsUntilDue() const {
-    if (!impl_->startQueue.empty() || impl_->pendingLoad >= 0 || impl_->pendingAsync) return 0;
+    if (!impl_->startQueue.empty() || impl_->pendingLoad >= 0 || impl_->pendingAsync || !impl_->preparing.empty())
+        return 0;
     double due = INFINITY;
     for (auto& [id, c] : impl_->calls)
         if (!c.life || c.life->alive) due = std::min(due, c.due);
@@ -632,8 +657,26 @@ void Engine::applicationPause(bool paused) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::registerScene(const std::string& name, int buildIndex, SceneBuilder build) {
-    impl_->scenes[buildIndex] = {name, std::move(build)};
+void Engine::registerScene(const std::string& name, int buildIndex, SceneBuilder build, ScenePreparation prepare) {
+    impl_->scenes[buildIndex] = {name, std::move(build), std::move(prepare)};
+}
+
+bool Engine::scenePrepared(int buildIndex) const {
+    auto it = impl_->scenes.find(buildIndex);
+    return it == impl_->scenes.end() || !it->second.prepare;
+}
+
+void Engine::prepareScene(int buildIndex) {
+    auto it = impl_->scenes.find(buildIndex);
+    if (it == impl_->scenes.end()) {
+        log("prepareScene: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    auto& queue = impl_->preparing;
+    if (it->second.prepare && std::find(queue.begin(), queue.end(), buildIndex) == queue.end()) {
+        queue.push_back(buildIndex);
+        impl_->prepareFrame = time_.frameCount;
+    }
 }
 
 int Engine::sceneNameToIndex(const std::string& name) const {
@@ -682,6 +725,14 @@ std::shared_ptr<const SceneLoad> Engine::loadSceneAsync(int buildIndex) {
 
 void Engine::doLoad(int index) {
     auto& scene = impl_->scenes.at(index);
+    // Whatever of the preparation is left runs now: a scene is never built half prepared.
+    if (scene.prepare) {
+        while (!scene.prepare(*this)) {
+        }
+        scene.prepare = nullptr;
+        auto& queue = impl_->preparing;
+        queue.erase(std::remove(queue.begin(), queue.end(), index), queue.end());
+    }
     for (SceneObject* r : roots())
         if (!r->persistent_) destroyTree(*r);
     activeScene_ = scene.name;

@@ -292,6 +292,35 @@ TEST(LevelFolder, NumbersPastTwoDigitsKeepTheirPlace) {
     EXPECT_EQ(order, (std::vector<std::string>{"level09", "level10", "level11", "level99", "level100", "level101"}));
 }
 
+TEST(LevelFolder, ReadInSlicesGivesTheSameFolderWithStandIns) {
+    test::ScratchFolder dir;
+    LevelData l = test::authored(test::squareWithDiagonal());
+    for (const char* name : {"level01", "level03", "level04"}) {
+        l.title = name;
+        dir.write(std::string(name) + ".json", writeLevel(l));
+    }
+    dir.write("level02.json", "not json");
+
+    LevelFolderReader reader(dir.path());
+    int slices = 1;
+    while (!reader.readSome(1)) ++slices;
+    EXPECT_EQ(slices, 4);
+    EXPECT_TRUE(reader.readSome(1));  // nothing left: still done
+    LevelFolder sliced = reader.finish(BadLevel::StandIn);
+    LevelFolder whole = loadLevelFolder(dir.path(), BadLevel::StandIn);
+    auto titles = [](const LevelFolder& f) {
+        std::vector<std::string> t;
+        for (const LevelData& level : f.levels) t.push_back(level.file + " " + level.title);
+        return t;
+    };
+    EXPECT_EQ(titles(sliced), (std::vector<std::string>{"level01.json level01", "level02.json stand-in for level02.json",
+                                                        "level03.json level03", "level04.json level04"}));
+    EXPECT_EQ(titles(sliced), titles(whole));
+    EXPECT_EQ(sliced.standIns, (std::vector<std::size_t>{1}));
+    ASSERT_EQ(sliced.errors.size(), 1u);
+    EXPECT_EQ(sliced.errors[0].file, "level02.json");
+}
+
 TEST(LevelFolder, MissingOrEmptyFolderIsAnError) {
     test::ScratchFolder dir;
     LevelFolder empty = loadLevelFolder(dir.path());

@@ -242,6 +242,38 @@ TEST_F(Fixture, AsyncLoadCompletesAtALaterFrame) {
     EXPECT_EQ(engine.activeSceneName(), "level");
 }
 
+// A scene's preparation runs a slice per frame from the frame after the request; a load runs
+// what is left before the build, and a prepared scene is never prepared again.
+TEST_F(Fixture, PreparationRunsInSlicesAndALoadFinishesItFirst) {
+    struct Asker : Behaviour {
+        void update() override {
+            if (!asked) engine().prepareScene(1);
+            asked = true;
+        }
+        bool asked = false;
+    };
+    int slices = 0, seenByBuild = -1, builds = 0;
+    engine.registerScene(
+        "level", 1, [&](Engine&) { seenByBuild = slices, ++builds; }, [&](Engine&) { return ++slices == 5; });
+    SceneObject& o = engine.create("asker");
+    o.add<Asker>();
+    engine.makePersistent(o);
+    backend.step();  // the frame that asks runs no slice (it may be the first frame)
+    EXPECT_EQ(slices, 0);
+    EXPECT_EQ(engine.secondsUntilDue(), 0);  // the slices are due work
+    backend.step();
+    backend.step();
+    EXPECT_EQ(slices, 2);
+    engine.loadScene(1);
+    EXPECT_EQ(seenByBuild, 5);
+    backend.step();
+    engine.prepareScene(1);
+    backend.step();
+    engine.loadScene(1);
+    EXPECT_EQ(slices, 5);
+    EXPECT_EQ(builds, 2);
+}
+
 TEST_F(Fixture, WeakHandleReadsEmptyAfterDestroy) {
     SceneObject& o = engine.create("o");
     auto& d = o.add<Delayed>();

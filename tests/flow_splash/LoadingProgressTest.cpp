@@ -24,7 +24,11 @@ struct Splash {
     int levelLoads = 0;
     double requestedAt = -1;  // frame time of the first level load
 
-    explicit Splash(int rate) {
+    int slices = 0;          // of the level scene's preparation, when it has one
+    int slicesAtBuild = -1;  // what the level's build saw
+
+    // With `prepareSlices`, the level scene has a preparation of that many slices.
+    explicit Splash(int rate, int prepareSlices = 0) {
         engine.registerScene("splash", 0, [this, rate](Engine& e) {
             SceneObject& o = e.create("LoadingProgress");
             fill = &e.create("slider", &o).add<Image>();
@@ -33,9 +37,14 @@ struct Splash {
             bar->multiplaxer = rate;
             e.makePersistent(o);
         });
-        engine.registerScene("level", 1, [this](Engine& e) {
-            if (levelLoads++ == 0) requestedAt = e.time().time;
-        });
+        ScenePreparation prepare;
+        if (prepareSlices > 0) prepare = [this, prepareSlices](Engine&) { return ++slices >= prepareSlices; };
+        engine.registerScene(
+            "level", 1,
+            [this](Engine& e) {
+                if (levelLoads++ == 0) requestedAt = e.time().time, slicesAtBuild = slices;
+            },
+            prepare);
         engine.loadScene(0);
     }
 };
@@ -110,6 +119,27 @@ TEST(Splash, OneLongFrameFromBelow90ToPast100FinishesAndRequestsAtOnce) {
     s.backend.setFrameTime(0.1f);
     s.backend.run(30);
     EXPECT_EQ(s.levelLoads, 1);
+}
+
+// The level's preparation runs a slice a frame from the frame after the fill starts. Done in
+// time, it changes nothing; not done, the full bar waits for it and the load follows at once.
+TEST(Splash, TheRequestWaitsWithAFullBarForTheLevelsPreparation) {
+    Splash quick(50, 5);
+    quick.backend.setFrameTime(0.1f);
+    quick.backend.runFor(2.5);
+    EXPECT_NEAR(quick.requestedAt, 2.1, 1e-6);  // as without a preparation
+    EXPECT_EQ(quick.slicesAtBuild, 5);
+
+    Splash slow(50, 30);  // slices in frames 2 to 31; the bar is past 100 % in frame 21
+    slow.backend.setFrameTime(0.1f);
+    slow.backend.run(30);
+    EXPECT_EQ(slow.levelLoads, 0);
+    EXPECT_EQ(slow.slices, 29);
+    EXPECT_FLOAT_EQ(slow.fill->fillAmount, 1);
+    slow.backend.runFor(0.5);
+    EXPECT_EQ(slow.levelLoads, 1);
+    EXPECT_NEAR(slow.requestedAt, 3.2, 1e-6);
+    EXPECT_EQ(slow.slicesAtBuild, 30);
 }
 
 TEST(Splash, RateAtOrBelowZeroIsLoggedOnce) {
