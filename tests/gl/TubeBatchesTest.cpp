@@ -73,16 +73,21 @@ struct Scene {
     }
 };
 
+// " name@order", appended piece by piece (GCC's restrict warning misfires on chains of +).
+void name(std::string& s, const TubeBatches::Member& m) {
+    s.append(" ").append(m.tube->object().name()).append("@").append(std::to_string(m.order));
+}
+
 // Member lists by look, and the single tubes, as names.
 std::string describe(const TubeBatches& plan) {
     std::string s;
     for (const auto& [look, batch] : plan.batches()) {
-        s += "[" + std::to_string(std::get<3>(look)) + ":";
-        for (const TubeBatches::Member& m : batch.members) s += " " + m.tube->object().name() + "@" + std::to_string(m.order);
-        s += "]";
+        s.append("[").append(std::to_string(std::get<3>(look))).append(":");
+        for (const TubeBatches::Member& m : batch.members) name(s, m);
+        s.append("]");
     }
-    s += " single:";
-    for (const TubeBatches::Member& m : plan.singles()) s += " " + m.tube->object().name() + "@" + std::to_string(m.order);
+    s.append(" single:");
+    for (const TubeBatches::Member& m : plan.singles()) name(s, m);
     return s;
 }
 
