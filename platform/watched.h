@@ -42,8 +42,8 @@ bool sameValue(const T& a, const T& b) {
     return a == b;
 }
 
-// `Also`, when given, is a second count a change bumps besides the picture's (TubeWatched).
-template <class T, std::uint64_t* Also = nullptr>
+// `CountsForTubes`: a change bumps tubeVersion() besides the picture's count (TubeWatched).
+template <class T, bool CountsForTubes = false>
 class Watched {
 public:
     Watched() = default;
@@ -130,7 +130,7 @@ public:
 private:
     static void noteChange() {
         notePictureChange();
-        if constexpr (Also != nullptr) ++*Also;
+        if constexpr (CountsForTubes) noteTubeChange();
     }
     Watched& set(const T& v) {
         if (!sameValue(v_, v)) {
@@ -144,6 +144,6 @@ private:
 
 // A value tube meshes are built from: a change counts in tubeVersion() too.
 template <class T>
-using TubeWatched = Watched<T, &detail::tubeChanges>;
+using TubeWatched = Watched<T, true>;
 
 }  // namespace qs
