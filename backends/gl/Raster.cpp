@@ -6,7 +6,9 @@
 namespace qs {
 
 namespace {
-[[gnu::always_inline]] inline std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+[[gnu::always_inline]] inline std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 void blendOver(std::uint8_t* px, Color c, float coverage) {
     float a = std::clamp(c.a * coverage, 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 // A small anti-aliased painter for the pictures the game makes in code (backgrounds, icons, the
 // pencil). Pixels are premultiplied RGBA8, rows stored bottom to top (y up, like the screen), so
 // a picture uploads to a texture as it is and blends with (ONE, ONE_MINUS_SRC_ALPHA).
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -74,7 +75,7 @@ std::vector<Vec2> star(Vec2 center, float outer, float inner, int points, float 
 // These run per pixel inside the painters' colour functions: always inlined, so a palette
 // constant such as rgb(0x1e2a44) folds away even in a build made for size.
 [[gnu::always_inline]] inline Color mix(Color a, Color b, float t) {
-    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    t = std::clamp(t, 0.0f, 1.0f);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 [[gnu::always_inline]] inline Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }

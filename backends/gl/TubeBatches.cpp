@@ -41,12 +41,6 @@ Material TubeBatches::materialOf(const Look& look) {
     return Material{"", {r, g, b, a}, shine};
 }
 
-void TubeBatches::reset() {
-    stamp_ = {};
-    batches_.clear();
-    singles_.clear();
-}
-
 bool TubeBatches::refresh(const Engine& engine, const std::vector<const Tube*>& list) {
     const Stamp now{&engine, engine.sceneVersion(), tubeVersion(), list.data(), list.size()};
     if (now == stamp_) return false;

@@ -40,8 +40,6 @@ public:
     // gathered from this engine since its shape last changed (gatherDrawList, as the shell keeps
     // it). True when it looked at the tubes again.
     bool refresh(const Engine& engine, const std::vector<const Tube*>& list);
-    // Forgets the plan: the next refresh makes it afresh with every batch stale.
-    void reset();
 
     std::map<Look, Batch>& batches() { return batches_; }
     const std::map<Look, Batch>& batches() const { return batches_; }
