@@ -195,7 +195,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), impl_(std::make_
     engine_.random().seed(options_.seed);
 
     // The outside services' stand-ins, all recording into one sink.
-    impl_->sink = std::make_unique<EventSink>(serviceEventLogPathIn(options_.dataDir));
+    impl_->sink = std::make_unique<EventSink>(options_.serviceLogFile ? serviceEventLogPathIn(options_.dataDir) : std::string());
     impl_->sink->setListener([this](const ServiceEvent& e) {
         for (auto& l : impl_->listeners) l(e.service, e.name, e.text ? *e.text : e.params);
     });

@@ -3,7 +3,8 @@
 //      install), from the browser's own network log, with any file fetched more than once named,
 //      checked against what the server sent; and the install icons' size;
 //   2. page load to the first drawn frame in headless Chromium, as a ratio to the empty WebGL page
-//      built the same way, both loaded alternately in the same run (median of each);
+//      built the same way, both loaded alternately in the same run (median of each), in a browser
+//      driven by plain protocol calls, so neither page runs the test driver's script meanwhile;
 //   3. per-frame costs while a finger draws the first figure: the frame interval, the game's own
 //      CPU time per frame (the engine's frame) and the renderer's CPU time per frame;
 //   4. idle: the CPU time the whole browser (every process it started) spends over 10 s on the
@@ -24,6 +25,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { ensurePackages } from "../tests/e2e/packages.mjs";
+import { bareChromium } from "./bare-chromium.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const args = process.argv.slice(2);
@@ -134,12 +136,9 @@ const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-async function firstFrame(page) {
-  const phone = await openPhone(browser, url + page, { scale: 3 });
-  const t = await phone.page.evaluate(() => window.qsFirstFrame);
-  await phone.context.close();
-  return t;
-}
+// Timed in a browser of its own that runs no driver script in the pages (see bare-chromium.mjs).
+const bare = await bareChromium(exe);
+const firstFrame = (page) => bare.firstFrame(url + page, { scale: 3 });
 const game = [], empty = [];
 await firstFrame("baseline/empty.html"); // warm the server's cache and the browser's start-up
 await firstFrame("site/index.html");
@@ -147,6 +146,7 @@ for (let i = 0; i < runs; i++) {
   empty.push(await firstFrame("baseline/empty.html"));
   game.push(await firstFrame("site/index.html"));
 }
+await bare.close();
 const ratio = median(game) / median(empty);
 console.log(`Load to first drawn frame, median of ${runs} (fresh context each, gzip over loopback):`);
 console.log(`  empty WebGL page ${median(empty).toFixed(1)} ms, game ${median(game).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal <= 1.3)`);

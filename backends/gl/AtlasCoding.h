@@ -29,13 +29,23 @@ inline void encode(std::uint8_t* pixels, int width, int height) {
         }
 }
 
-// Differences to plain values, in place (first pixel first).
+// Differences to plain values, in place (first pixel first). The same prediction as
+// `predicted`, written out by row so the start-up decode has no call or edge test per pixel
+// (the size-optimised build calls std::clamp out of line).
 inline void decode(std::uint8_t* pixels, int width, int height) {
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t& p = pixels[static_cast<std::size_t>(y) * width + x];
-            p = static_cast<std::uint8_t>(p + predicted(pixels, width, x, y));
+    if (width <= 0 || height <= 0) return;
+    const std::size_t w = static_cast<std::size_t>(width);
+    for (std::size_t x = 1; x < w; ++x) pixels[x] = static_cast<std::uint8_t>(pixels[x] + pixels[x - 1]);
+    for (int y = 1; y < height; ++y) {
+        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * w;
+        const std::uint8_t* above = row - w;
+        row[0] = static_cast<std::uint8_t>(row[0] + above[0]);
+        for (std::size_t x = 1; x < w; ++x) {
+            int guess = row[x - 1] + above[x] - above[x - 1];
+            guess = guess < 0 ? 0 : guess > 255 ? 255 : guess;
+            row[x] = static_cast<std::uint8_t>(row[x] + guess);
         }
+    }
 }
 
 }  // namespace qs::atlas

@@ -22,6 +22,9 @@ class Tube;
 
 struct GameOptions {
     std::string dataDir;    // preference store and service logs; empty: the user's data folder
+    // Whether the service log is also written to a file under dataDir (a data folder that is
+    // gone at the next start, as the web page's in-memory one, gains nothing from it).
+    bool serviceLogFile = true;
     std::string levelsDir;  // level files; empty: the shipped content/levels
     // The remote configuration the stand-in serves; empty: none. The windows serve the document
     // shipped with the game (GameHost::shippedRemoteDocument).

@@ -110,7 +110,8 @@ struct WebApp {
         return {static_cast<float>((clientX - r[0]) * sx), static_cast<float>(screen.y - (clientY - r[1]) * sy)};
     }
 
-    void resize() {
+    // The canvas's drawing buffer at its CSS size in device pixels; returns that size.
+    Vec2 sizeCanvas() {
         double w = 0, h = 0;
         emscripten_get_element_css_size("#canvas", &w, &h);
         dpr = emscripten_get_device_pixel_ratio();
@@ -120,7 +121,11 @@ struct WebApp {
         emscripten_get_canvas_element_size("#canvas", &cw, &ch);
         if (cw != pw || ch != ph) emscripten_set_canvas_element_size("#canvas", pw, ph);
         cssSize = {static_cast<float>(w), static_cast<float>(h)};
-        engine->setScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+        return {static_cast<float>(pw), static_cast<float>(ph)};
+    }
+
+    void resize() {
+        engine->setScreenSize(sizeCanvas());
         double t[5] = {};
         qs_js_screen_traits(t);
         auto dev = [this](double css) { return static_cast<float>(css * dpr); };
@@ -307,6 +312,35 @@ EMSCRIPTEN_KEEPALIVE void qs_storage_changed(const char* key, const char* value)
 
 int qs::runWindow(int, char**, const GameHost& host) {
     app = new WebApp();  // lives as long as the page
+
+    // The context and the renderer's shaders first: the driver builds the shaders while the
+    // game sets up its first screen. Sized before the context exists, so its buffers are made
+    // once, at the final size. The page usually made the context already, with these
+    // attributes, while the code was compiling; the request below then returns that one.
+    app->sizeCanvas();
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_TRUE;
+    attrs.premultipliedAlpha = EM_TRUE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    // The renderer uses plain WebGL 1; turning on every extension the browser offers costs tens
+    // of milliseconds at start-up for nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
+    if (ctx <= 0) {
+        attrs.antialias = EM_FALSE;
+        ctx = emscripten_webgl_create_context("#canvas", &attrs);
+    }
+    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+        web::consoleLine("web: this browser cannot make a WebGL context");
+        return 1;
+    }
+    app->renderer = std::make_unique<GlRenderer>(say);
+    app->renderer->begin();
+
     // Lines written before the engine exists (the store's load report) wait for it.
     app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
     app->storage.watch(StoragePrefs::kPrefix);
@@ -325,6 +359,8 @@ int qs::runWindow(int, char**, const GameHost& host) {
         // One folder at the root of the in-memory file system (a plain call: the general one
         // walks and checks the path a part at a time).
         ::mkdir(go.dataDir.c_str(), 0755);
+        // The folder is in memory only: the service log's lines go to the game, not to a file.
+        go.serviceLogFile = false;
         go.levelsDir = "/content/levels";
         go.buildSettings = "/content/build_settings.json";
         go.remoteFile = "/content/remote_config.json";
@@ -352,35 +388,16 @@ int qs::runWindow(int, char**, const GameHost& host) {
     hooks.pauseAudio = [](bool on) { web::suspendAudio(on); };
     hooks.busy = [] { return !app->contextLost && app->renderer->picturesToPaint() > 0; };
     app->shell = std::make_unique<AppShell>(*app->engine, hooks);
-
-    // Sized before the context exists, so its buffers are made once, at the final size. The page
-    // usually made the context already, with these attributes, while the code was compiling; the
-    // request below then returns that one.
     app->resize();
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.alpha = EM_FALSE;
-    attrs.depth = EM_TRUE;
-    attrs.antialias = EM_TRUE;
-    attrs.premultipliedAlpha = EM_TRUE;
-    attrs.majorVersion = 1;
-    attrs.minorVersion = 0;
-    // The renderer uses plain WebGL 1; turning on every extension the browser offers costs tens
-    // of milliseconds at start-up for nothing.
-    attrs.enableExtensionsByDefault = EM_FALSE;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
-    if (ctx <= 0) {
-        attrs.antialias = EM_FALSE;
-        ctx = emscripten_webgl_create_context("#canvas", &attrs);
-    }
-    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
-        app->engine->log("web: this browser cannot make a WebGL context");
-        return 1;
-    }
-    // The shaders build while the game sets up its first screen.
-    app->renderer = std::make_unique<GlRenderer>(say);
-    app->renderer->begin();
+    if (demo >= 0) startDemoScene(*app->engine, demo);
+    else app->game->start();
+    if (!app->renderer->init()) return 1;
+    // The first frame at once rather than at the next animation frame: the browser shows it at
+    // its next refresh either way, and the loading screen goes a refresh sooner.
+    app->frame(emscripten_get_now());
 
+    // Input and page events from the first frame on (the page showed only its loading screen
+    // until then).
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
@@ -394,12 +411,5 @@ int qs::runWindow(int, char**, const GameHost& host) {
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     web::installAudio();
-
-    if (demo >= 0) startDemoScene(*app->engine, demo);
-    else app->game->start();
-    if (!app->renderer->init()) return 1;
-    // The first frame at once rather than at the next animation frame: the browser shows it at
-    // its next refresh either way, and the loading screen goes a refresh sooner.
-    app->frame(emscripten_get_now());
     return 0;
 }
