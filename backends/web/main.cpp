@@ -100,6 +100,7 @@ struct WebApp {
     double drawStart = 0, lastDrawCpu = 0;
     std::string snapshot;
     EarlyLog early;
+    GameHost host;
 
     // CSS pixels relative to the page -> drawable pixels, origin lower left.
     Vec2 toPixels(double clientX, double clientY) const {
@@ -155,6 +156,10 @@ struct WebApp {
 };
 
 WebApp* app = nullptr;
+
+// The start's later tasks (see runWindow).
+void startGame(void*);
+void showFirstFrame(void*);
 
 EM_BOOL onFrame(double time, void*) {
     app->framePending = false;
@@ -312,6 +317,7 @@ EMSCRIPTEN_KEEPALIVE void qs_storage_changed(const char* key, const char* value)
 
 int qs::runWindow(int, char**, const GameHost& host) {
     app = new WebApp();  // lives as long as the page
+    app->host = host;
 
     // The context and the renderer's shaders first: the driver builds the shaders while the
     // game sets up its first screen. Sized before the context exists, so its buffers are made
@@ -341,6 +347,16 @@ int qs::runWindow(int, char**, const GameHost& host) {
     app->renderer = std::make_unique<GlRenderer>(say);
     app->renderer->begin();
 
+    // The rest of the start in two more tasks, so the page's thread is never held long (taps
+    // and the browser's own work get their turn between them).
+    emscripten_set_timeout(startGame, 0, nullptr);
+    return 0;
+}
+
+namespace qs {
+namespace {
+
+void startGame(void*) {
     // Lines written before the engine exists (the store's load report) wait for it.
     app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
     app->storage.watch(StoragePrefs::kPrefix);
@@ -370,7 +386,7 @@ int qs::runWindow(int, char**, const GameHost& host) {
         go.prefs = app->prefs.get();
         go.device = app->device.get();
         go.haptics = &app->haptics;
-        app->game = host.make(go);
+        app->game = app->host.make(go);
         app->engine = &app->game->engine();
     }
     app->engine->log().setSink([](const std::string& line) { web::consoleLine(line); });
@@ -391,7 +407,11 @@ int qs::runWindow(int, char**, const GameHost& host) {
     app->resize();
     if (demo >= 0) startDemoScene(*app->engine, demo);
     else app->game->start();
-    if (!app->renderer->init()) return 1;
+    emscripten_set_timeout(showFirstFrame, 0, nullptr);
+}
+
+void showFirstFrame(void*) {
+    if (!app->renderer->init()) return;
     // The first frame at once rather than at the next animation frame: the browser shows it at
     // its next refresh either way, and the loading screen goes a refresh sooner.
     app->frame(emscripten_get_now());
@@ -411,5 +431,7 @@ int qs::runWindow(int, char**, const GameHost& host) {
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     web::installAudio();
-    return 0;
 }
+
+}  // namespace
+}  // namespace qs
