@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -236,6 +237,10 @@ struct GlRenderer::Impl {
     std::map<std::string, Texture> textures;
     std::set<std::string> unknownSprites;
     std::vector<std::string> pendingSprites;  // asked for, not painted yet, in order
+    // The background being painted, a band of rows per frame; its name is still first in
+    // pendingSprites.
+    std::optional<SpriteArt> painting;
+    int paintedRows = 0;
     Texture notPainted;
     int framesDrawn = 0;
     Stats stats;
@@ -269,8 +274,11 @@ struct GlRenderer::Impl {
     }
 
     // Pictures are painted in code, which takes a few milliseconds each (more for backgrounds):
-    // a frame only asks for them and each later frame paints one, so the first frame shows
-    // without waiting for a screenful of painting. A picture not painted yet draws nothing.
+    // a frame only asks for them and each later frame paints one, or one band of a background's
+    // rows, so neither the first frame nor any later one waits for a screenful of painting. A
+    // picture not painted yet draws nothing.
+    static constexpr int kBackgroundRowsPerFrame = 96;
+
     const Texture& sprite(const std::string& name) {
         if (name.empty()) return white;
         auto it = textures.find(name);
@@ -283,9 +291,23 @@ struct GlRenderer::Impl {
 
     void paintOnePending() {
         if (pendingSprites.empty()) return;
-        std::string name = pendingSprites.front();
+        const std::string name = pendingSprites.front();
+        std::optional<SpriteArt> art;
+        if (!painting) {
+            painting = sprites::blankBackground(name);
+            paintedRows = 0;
+        }
+        if (painting) {
+            const int to = std::min(painting->picture.height, paintedRows + kBackgroundRowsPerFrame);
+            sprites::paintBackgroundRows(name, painting->picture, paintedRows, to);
+            paintedRows = to;
+            if (paintedRows < painting->picture.height) return;
+            art = std::move(painting);
+            painting.reset();
+        } else {
+            art = sprites::make(name);
+        }
         pendingSprites.erase(pendingSprites.begin());
-        std::optional<SpriteArt> art = sprites::make(name);
         if (!art || art->picture.empty()) {
             if (unknownSprites.insert(name).second) say("renderer: no sprite named '" + name + "', drawing a plain rectangle");
             return;

@@ -52,8 +52,8 @@ auto vertical(Picture& p, Color bottom, Color top) {
 
 constexpr int kBgW = 270, kBgH = 480;
 
-Picture background(int index) {
-    Picture p(kBgW, kBgH);
+// Paints background `index` into p (kBgW x kBgH), in the rows p is painting.
+void background(int index, Picture& p) {
     const float w = kBgW, h = kBgH;
     Scatter rnd{0x9e3779b9u + static_cast<std::uint32_t>(index) * 7919u};
     switch (index) {
@@ -176,7 +176,6 @@ Picture background(int index) {
         default:
             break;
     }
-    return p;
 }
 
 // --- pointers: the tip sits at the centre of the picture --------------------------------------
@@ -509,9 +508,32 @@ bool known(const std::string& name) {
 
 bool darkBackground(int index) { return index == 0 || index == 1 || index == 2 || index == 7; }
 
+namespace {
+int backgroundIndex(const std::string& name) {
+    return name.size() == 3 && name[0] == 'b' && name[1] == 'g' && name[2] >= '0' && name[2] <= '9' ? name[2] - '0' : -1;
+}
+}  // namespace
+
+std::optional<SpriteArt> blankBackground(const std::string& name) {
+    if (backgroundIndex(name) < 0) return std::nullopt;
+    return SpriteArt{Picture(kBgW, kBgH), 0, 0, true};
+}
+
+void paintBackgroundRows(const std::string& name, Picture& picture, int from, int to) {
+    const int index = backgroundIndex(name);
+    if (index < 0 || picture.width != kBgW || picture.height != kBgH) return;
+    picture.paintFrom = from;
+    picture.paintTo = to;
+    background(index, picture);
+    picture.paintFrom = 0;
+    picture.paintTo = Picture().paintTo;
+}
+
 std::optional<SpriteArt> make(const std::string& name) {
-    if (name.size() == 3 && name[0] == 'b' && name[1] == 'g' && name[2] >= '0' && name[2] <= '9')
-        return SpriteArt{background(name[2] - '0'), 0, 0, true};
+    if (std::optional<SpriteArt> art = blankBackground(name)) {
+        paintBackgroundRows(name, art->picture, 0, kBgH);
+        return art;
+    }
     if (name == "black" || name == "white") {
         Picture p(4, 4);
         paintAll(p, [&](float, float) { return name == "black" ? rgb(0x050507) : rgb(0xffffff); });
