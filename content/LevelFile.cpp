@@ -411,17 +411,27 @@ LevelLoad parseLevel(std::string_view text, const std::string& fileName) {
     return load;
 }
 
-LevelLoad loadLevelFile(const std::string& path) {
+namespace {
+// loadLevelFile, adding the bytes it read to `bytes`.
+LevelLoad loadCounting(const std::string& path, std::size_t& bytes) {
     const std::string name = fileNameOf(path);
     LevelLoad load;
     std::string text;
-    switch (readFile(path, kMaxLevelFileBytes, text)) {
+    const FileRead read = readFile(path, kMaxLevelFileBytes, text);
+    bytes += text.size();
+    switch (read) {
         case FileRead::Ok: return parseLevel(text, name);
         case FileRead::Missing: load.error = LevelError{name, "", "no such file"}; break;
         case FileRead::TooLarge: load.error = LevelError{name, "", "larger than a level file can be"}; break;
         case FileRead::Unreadable: load.error = LevelError{name, "", "cannot be read"}; break;
     }
     return load;
+}
+}  // namespace
+
+LevelLoad loadLevelFile(const std::string& path) {
+    std::size_t bytes = 0;
+    return loadCounting(path, bytes);
 }
 
 std::string writeLevel(const LevelData& level) {
@@ -554,9 +564,10 @@ LevelFolderReader::LevelFolderReader(const std::string& dir) {
     for (const fs::path& p : files) files_.push_back(p.string());
 }
 
-bool LevelFolderReader::readSome(std::size_t count) {
-    for (; count > 0 && next_ < files_.size(); --count, ++next_) {
-        LevelLoad load = loadLevelFile(files_[next_]);
+bool LevelFolderReader::readSome(std::size_t count, std::size_t byteLimit) {
+    std::size_t bytes = 0;
+    for (; count > 0 && next_ < files_.size() && bytes < byteLimit; --count, ++next_) {
+        LevelLoad load = loadCounting(files_[next_], bytes);
         if (load.ok()) {
             places_.emplace_back(std::move(load.level));
         } else {
