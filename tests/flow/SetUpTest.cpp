@@ -49,9 +49,10 @@ TEST_F(Flow, TenthLevelCounterIsWrittenFromTheLevelSoRepeatsAndDriftDoNotMoveThe
     EXPECT_TRUE(m().bossAnim->enabled());
     EXPECT_FALSE(active("hardleveltext"));
 
-    load(9);  // the tenth level
+    load(9);  // the tenth level: its own mark, and the marker has moved on, so "easy" stays
     EXPECT_TRUE(active("hardleveltext"));
     EXPECT_FALSE(active("hardlevelimage"));
+    EXPECT_TRUE(active("easy"));
     EXPECT_EQ(LevelManager::levelCheck(engine), 19);
     load(9);  // set up again, after a restart
     EXPECT_EQ(LevelManager::levelCheck(engine), 19);

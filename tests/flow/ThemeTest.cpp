@@ -18,6 +18,9 @@ TEST_F(Flow, SkinChangeRecoloursEveryTubeAndSwapsTheDrawParticle) {
     engine.prefs().setInt("SelectedSkin", 5);
     m().changelineColor();
     for (Tube* t : scene.figure().tubes) EXPECT_EQ(materialOf(t), "line5");
+    // The hint keeps the first line's colour, from set-up on and through every skin change.
+    ASSERT_FALSE(scene.figure().hintTubes.empty());
+    for (Tube* t : scene.figure().hintTubes) EXPECT_EQ(materialOf(t), "line0");
     for (int i = 0; i < kLineSkins; ++i) EXPECT_EQ(m().DrawParticles[static_cast<std::size_t>(i)]->activeSelf(), i == 5) << i;
     EXPECT_EQ(m().tutorialMesh->material->name, "line5");
 }
