@@ -542,7 +542,7 @@ bool naturalLess(const std::string& a, const std::string& b) {
 
 LevelFolderReader::LevelFolderReader(const std::string& dir) {
     std::error_code ec;
-    std::vector<fs::path> files;
+    std::vector<std::pair<std::string, std::string>> files;  // name, path
     fs::directory_iterator it(dir, ec);
     if (ec) {
         folder_.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
@@ -551,17 +551,17 @@ LevelFolderReader::LevelFolderReader(const std::string& dir) {
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const fs::path& p = it->path();
-        if (p.extension() == ".json") files.push_back(p);
+        if (p.extension() == ".json") files.emplace_back(p.filename().string(), p.string());
     }
     if (ec) {
         folder_.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
         return;
     }
     // Numbers in names compare by value, so level100 follows level99 rather than level10.
-    std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return naturalLess(a.filename().string(), b.filename().string()); });
+    // The names are taken once: making them anew in each comparison was most of the listing's time.
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return naturalLess(a.first, b.first); });
     if (files.empty()) folder_.errors.push_back({dir, "", "no level files (*.json)"});
-    for (const fs::path& p : files) files_.push_back(p.string());
+    for (auto& f : files) files_.push_back(std::move(f.second));
 }
 
 bool LevelFolderReader::readSome(std::size_t count, std::size_t byteLimit) {

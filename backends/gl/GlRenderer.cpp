@@ -294,8 +294,11 @@ struct GlRenderer::Impl {
         const std::string name = pendingSprites.front();
         std::optional<SpriteArt> art;
         if (!painting) {
+            // A background's picture is made in a frame of its own: filling half a megabyte
+            // with zeros is itself a few milliseconds while the code is still unoptimised.
             painting = sprites::blankBackground(name);
             paintedRows = 0;
+            if (painting) return;
         }
         if (painting) {
             const int to = std::min(painting->picture.height, paintedRows + kBackgroundRowsPerFrame);

@@ -24,6 +24,10 @@ struct Scatter {
 };
 
 float unionOf(std::initializer_list<float> d) { return std::min(d); }
+// v modulo a period, for the coordinates of pixel centres (0 or more, whole or half numbers),
+// where it gives what std::fmod gives: the division and floor are single instructions in
+// WebAssembly, where fmod is a library loop (about a third of a striped background's painting).
+float wrap(float v, float period) { return v - std::floor(v / period) * period; }
 float sq(float v) { return v * v; }
 
 // A ring segment from angle a0 to a1 (radians, counter-clockwise), with round ends.
@@ -68,7 +72,7 @@ void background(int index, Picture& p) {
         case 1: {  // charcoal with faint diagonal stripes
             paintAll(p, [=](float x, float y) {
                 Color base = mix(rgb(0x18181d), rgb(0x2e2e38), y / h);
-                float s = std::fmod(x + y + 1000.0f, 36.0f) < 14.0f ? 0.05f : 0.0f;
+                float s = wrap(x + y + 1000.0f, 36.0f) < 14.0f ? 0.05f : 0.0f;
                 return mix(base, rgb(0xffffff), s);
             });
             break;
@@ -119,7 +123,7 @@ void background(int index, Picture& p) {
         case 6: {  // lavender graph paper
             paintAll(p, [=](float x, float y) {
                 Color base = mix(rgb(0xe4dcfb), rgb(0xf6f2ff), y / h);
-                float gx = std::fmod(x, 27.0f), gy = std::fmod(y, 27.0f);
+                float gx = wrap(x, 27.0f), gy = wrap(y, 27.0f);
                 bool line = gx < 1.2f || gy < 1.2f;
                 return line ? mix(base, rgb(0xb9a8ee), 0.55f) : base;
             });
