@@ -237,8 +237,8 @@ struct GlRenderer::Impl {
     std::map<std::string, Texture> textures;
     std::set<std::string> unknownSprites;
     std::vector<std::string> pendingSprites;  // asked for, not painted yet, in order
-    // The background being painted, a band of rows per frame; its name is still first in
-    // pendingSprites.
+    // The background being painted, a band of rows per frame; its name is the first background
+    // still in pendingSprites.
     std::optional<SpriteArt> painting;
     int paintedRows = 0;
     Texture notPainted;
@@ -291,26 +291,31 @@ struct GlRenderer::Impl {
 
     void paintOnePending() {
         if (pendingSprites.empty()) return;
-        const std::string name = pendingSprites.front();
+        // Pictures painted whole go before a background's bands: each is one frame's painting, a
+        // background six, and a button or the splash's bar matters more than what is behind it.
+        auto next = std::find_if(pendingSprites.begin(), pendingSprites.end(),
+                                 [](const std::string& n) { return !sprites::isBackground(n); });
+        if (next == pendingSprites.end()) next = pendingSprites.begin();
+        const std::string name = *next;
         std::optional<SpriteArt> art;
-        if (!painting) {
-            // A background's picture is made in a frame of its own: filling half a megabyte
-            // with zeros is itself a few milliseconds while the code is still unoptimised.
-            painting = sprites::blankBackground(name);
-            paintedRows = 0;
-            if (painting) return;
-        }
-        if (painting) {
+        if (!sprites::isBackground(name)) {
+            art = sprites::make(name);
+        } else {
+            if (!painting) {
+                // Its picture is made in a frame of its own: filling half a megabyte with zeros
+                // is itself a few milliseconds while the code is still unoptimised.
+                painting = sprites::blankBackground(name);
+                paintedRows = 0;
+                return;
+            }
             const int to = std::min(painting->picture.height, paintedRows + kBackgroundRowsPerFrame);
             sprites::paintBackgroundRows(name, painting->picture, paintedRows, to);
             paintedRows = to;
             if (paintedRows < painting->picture.height) return;
             art = std::move(painting);
             painting.reset();
-        } else {
-            art = sprites::make(name);
         }
-        pendingSprites.erase(pendingSprites.begin());
+        pendingSprites.erase(next);
         if (!art || art->picture.empty()) {
             if (unknownSprites.insert(name).second) say("renderer: no sprite named '" + name + "', drawing a plain rectangle");
             return;

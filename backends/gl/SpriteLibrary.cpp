@@ -518,8 +518,10 @@ int backgroundIndex(const std::string& name) {
 }
 }  // namespace
 
+bool isBackground(const std::string& name) { return backgroundIndex(name) >= 0; }
+
 std::optional<SpriteArt> blankBackground(const std::string& name) {
-    if (backgroundIndex(name) < 0) return std::nullopt;
+    if (!isBackground(name)) return std::nullopt;
     return SpriteArt{Picture(kBgW, kBgH), 0, 0, true};
 }
 

@@ -39,6 +39,7 @@ std::optional<SpriteArt> make(const std::string& name);
 // whole picture: blankBackground() gives its art with nothing painted (nothing for a name that is
 // not a background; make() paints those whole), and paintBackgroundRows() paints the rows
 // [from, to) of it, each band exactly as make() paints it.
+bool isBackground(const std::string& name);
 std::optional<SpriteArt> blankBackground(const std::string& name);
 void paintBackgroundRows(const std::string& name, Picture& picture, int from, int to);
 // The background group of "bgN": true for the dark artwork set.
