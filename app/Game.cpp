@@ -58,13 +58,15 @@ namespace {
 
 // Far above any real settings file; a larger one is not read into memory.
 constexpr std::size_t kMaxBuildSettingsBytes = 1 << 20;
-// Level files parsed per frame while the splash shows: at least two, and more when frames are
-// long, so that the whole folder is in within kLevelReadSeconds of game time, before the bar is
-// full (about three seconds) at any frame rate. Two files keep a splash frame on a slow phone
-// under 50 ms; at 60 frames a second two a frame are in within a second. Should the files still
-// not be in, the full bar waits for them (see LoadingProgress).
-constexpr std::size_t kLevelFilesPerFrame = 2;
-constexpr double kLevelReadSeconds = 2.5;
+// Level files are parsed while the splash shows, each frame its share of the folder by game time,
+// so that the whole folder is in within kLevelReadSeconds, before the bar is full (about three
+// seconds): at least one file a frame, more when frames are long, and no further file once a
+// frame has read kLevelBytesPerFrame (the late figures are several times the size of the early
+// ones; two of them in one frame held a slow phone's frame past 50 ms). What a frame leaves
+// is read by the next ones; should the files still not be in when the bar is full, it waits for
+// them (see LoadingProgress).
+constexpr double kLevelReadSeconds = 2.2;
+constexpr std::size_t kLevelBytesPerFrame = 12 * 1024;
 
 // The build's settings file: values that are configuration, not logic (addresses, identifiers).
 nlohmann::json readBuildSettings(const std::string& path, Engine& engine) {
@@ -146,13 +148,21 @@ struct Game::Impl {
     std::optional<LevelFolderReader> reader;
     std::function<void(LevelFolder)> levelsRead;  // logs the folder's errors and keeps its figures
     bool levelsDone = false;
+    double levelsDue = 0;  // files the reading should have parsed by now, by game time
     // Reads `count` files, or with no count this frame's share (a step of `deltaTime`).
     bool readSomeLevels(std::optional<std::size_t> count, double deltaTime = 0) {
         if (levelsDone) return true;
         if (!reader) reader.emplace(levelsDir);
-        const double share = std::ceil(static_cast<double>(reader->fileCount()) * deltaTime / kLevelReadSeconds);
-        if (!reader->readSome(count.value_or(std::max(kLevelFilesPerFrame, static_cast<std::size_t>(share)))))
-            return false;
+        bool done = false;
+        if (count) {
+            done = reader->readSome(*count);
+        } else {
+            levelsDue += static_cast<double>(reader->fileCount()) * deltaTime / kLevelReadSeconds;
+            const double behind = std::ceil(levelsDue - static_cast<double>(reader->parsed()) - 1e-9);
+            const std::size_t share = behind > 1 ? static_cast<std::size_t>(behind) : 1;
+            done = reader->readSome(share, kLevelBytesPerFrame);
+        }
+        if (!done) return false;
         levelsDone = true;
         levelsRead(reader->finish(BadLevel::StandIn));
         reader.reset();
@@ -299,6 +309,7 @@ void Game::start() {
     impl_->levelsDir = options_.levelsDir;
     impl_->reader.reset();
     impl_->levelsDone = false;
+    impl_->levelsDue = 0;
     impl_->levelsRead = [this](LevelFolder folder) {
         for (const LevelError& e : folder.errors) {
             const bool placed = std::any_of(folder.standIns.begin(), folder.standIns.end(),

@@ -38,11 +38,29 @@ std::string fileNameOf(const std::string& path) {
     return name.empty() ? path : name;
 }
 
-std::string member(const std::string& base, std::string_view key) {
-    return base.empty() ? std::string(key) : base + "." + std::string(key);
-}
+// Where a value sits in the document ("tubes[2].points[5][0]"), written out only for an error
+// message: a level file has thousands of values, and writing every one's path as it is read was
+// a good part of the parse. A field refers to its parent's, so it lives no longer than the call
+// it is passed to. A field made from text names that path as it stands ("" is the document).
+class Field {
+public:
+    Field(const char* path) : key_(path) {}
+    Field member(std::string_view key) const { return Field(this, key, 0, false); }
+    Field element(std::size_t index) const { return Field(this, {}, index, true); }
+    std::string text() const {
+        std::string base = parent_ ? parent_->text() : std::string();
+        if (isElement_) return base + "[" + std::to_string(index_) + "]";
+        return base.empty() ? std::string(key_) : base + "." + std::string(key_);
+    }
 
-std::string element(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
+private:
+    Field(const Field* parent, std::string_view key, std::size_t index, bool isElement)
+        : parent_(parent), key_(key), index_(index), isElement_(isElement) {}
+    const Field* parent_ = nullptr;
+    std::string_view key_;
+    std::size_t index_ = 0;
+    bool isElement_ = false;
+};
 
 std::string found(const Json& v) {
     std::string type = v.type_name();
@@ -100,15 +118,15 @@ public:
 
     std::optional<LevelError> error;
 
-    bool fail(const std::string& field, std::string what) {
-        if (!error) error = LevelError{file_, field, std::move(what)};
+    bool fail(const Field& field, std::string what) {
+        if (!error) error = LevelError{file_, field.text(), std::move(what)};
         return false;
     }
 
-    bool onlyKeys(const Json& obj, const std::string& field, std::initializer_list<std::string_view> keys) {
+    bool onlyKeys(const Json& obj, const Field& field, std::initializer_list<std::string_view> keys) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             if (std::find(keys.begin(), keys.end(), std::string_view(it.key())) == keys.end())
-                return fail(member(field, it.key()), "unknown field");
+                return fail(field.member(it.key()), "unknown field");
         }
         return true;
     }
@@ -118,14 +136,14 @@ public:
         return it == obj.end() ? nullptr : &*it;
     }
 
-    const Json* require(const Json& obj, const std::string& field, std::string_view key) {
+    const Json* require(const Json& obj, const Field& field, std::string_view key) {
         const Json* v = find(obj, key);
-        if (!v) fail(member(field, key), "missing");
+        if (!v) fail(field.member(key), "missing");
         return v;
     }
 
     // A finite number of at most `limit` in size.
-    bool number(const Json& v, const std::string& field, float limit, float& out) {
+    bool number(const Json& v, const Field& field, float limit, float& out) {
         if (!v.is_number()) return fail(field, "not a number (" + found(v) + ")");
         double d = v.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > limit) {
@@ -135,13 +153,13 @@ public:
         return true;
     }
 
-    bool boolean(const Json& v, const std::string& field, bool& out) {
+    bool boolean(const Json& v, const Field& field, bool& out) {
         if (!v.is_boolean()) return fail(field, "not true or false (" + found(v) + ")");
         out = v.get<bool>();
         return true;
     }
 
-    bool tubeIndex(const Json& v, const std::string& field, std::size_t tubeCount, int& out) {
+    bool tubeIndex(const Json& v, const Field& field, std::size_t tubeCount, int& out) {
         if (!v.is_number_integer()) return fail(field, "not a tube index (" + found(v) + ")");
         bool negative = v.is_number_unsigned() ? false : v.get<std::int64_t>() < 0;
         std::uint64_t i = negative ? 0 : v.get<std::uint64_t>();
@@ -154,18 +172,18 @@ public:
         return true;
     }
 
-    bool point(const Json& v, const std::string& field, Vec3& out) {
+    bool point(const Json& v, const Field& field, Vec3& out) {
         if (!v.is_array() || v.size() < 2 || v.size() > 3)
             return fail(field, "expected [x, y] or [x, y, z] (" + found(v) + (v.is_array() ? " of " + std::to_string(v.size()) : "") + ")");
         float c[3] = {0, 0, 0};
         for (std::size_t k = 0; k < v.size(); ++k) {
-            if (!number(v[k], element(field, k), kMaxLevelCoordinate, c[k])) return false;
+            if (!number(v[k], field.element(k), kMaxLevelCoordinate, c[k])) return false;
         }
         out = {c[0], c[1], c[2]};
         return true;
     }
 
-    bool points(const Json& v, const std::string& field, std::size_t least, std::vector<Vec3>& out) {
+    bool points(const Json& v, const Field& field, std::size_t least, std::vector<Vec3>& out) {
         if (!v.is_array()) return fail(field, "not a list of points (" + found(v) + ")");
         if (v.size() < least) {
             return fail(field, std::to_string(v.size()) + (v.size() == 1 ? " point" : " points") +
@@ -173,7 +191,7 @@ public:
         }
         out.resize(v.size());
         for (std::size_t j = 0; j < v.size(); ++j) {
-            if (!point(v[j], element(field, j), out[j])) return false;
+            if (!point(v[j], field.element(j), out[j])) return false;
         }
         bool allSame = std::all_of(out.begin(), out.end(), [&](const Vec3& p) { return p == out.front(); });
         if (allSame) return fail(field, "every point is the same, so it has no length");
@@ -181,55 +199,55 @@ public:
     }
 
     // A {tube, comingFromOne} record: a stored neighbour or a hint step.
-    bool step(const Json& v, const std::string& field, std::size_t tubeCount, int& tube, bool& comingFromOne) {
+    bool step(const Json& v, const Field& field, std::size_t tubeCount, int& tube, bool& comingFromOne) {
         if (!v.is_object()) return fail(field, "expected {\"tube\": i, \"comingFromOne\": b} (" + found(v) + ")");
         if (!onlyKeys(v, field, {"tube", "comingFromOne"})) return false;
         const Json* t = require(v, field, "tube");
-        if (!t || !tubeIndex(*t, member(field, "tube"), tubeCount, tube)) return false;
+        if (!t || !tubeIndex(*t, field.member("tube"), tubeCount, tube)) return false;
         const Json* c = require(v, field, "comingFromOne");
-        return c && boolean(*c, member(field, "comingFromOne"), comingFromOne);
+        return c && boolean(*c, field.member("comingFromOne"), comingFromOne);
     }
 
-    bool neighbours(const Json& tube, const std::string& field, std::string_view key, std::size_t tubeCount,
+    bool neighbours(const Json& tube, const Field& field, std::string_view key, std::size_t tubeCount,
                     std::vector<NeighbourData>& out) {
         const Json* list = find(tube, key);
         if (!list) return true;  // not assigned yet: the authoring tool fills it
-        std::string f = member(field, key);
+        const Field f = field.member(key);
         if (!list->is_array()) return fail(f, "not a list (" + found(*list) + ")");
         out.resize(list->size());
         for (std::size_t k = 0; k < list->size(); ++k) {
-            if (!step((*list)[k], element(f, k), tubeCount, out[k].tube, out[k].comingFromOne)) return false;
+            if (!step((*list)[k], f.element(k), tubeCount, out[k].tube, out[k].comingFromOne)) return false;
         }
         return true;
     }
 
-    bool tube(const Json& v, const std::string& field, std::size_t tubeCount, TubeData& out) {
+    bool tube(const Json& v, const Field& field, std::size_t tubeCount, TubeData& out) {
         if (!v.is_object()) return fail(field, "not a tube object (" + found(v) + ")");
         if (!onlyKeys(v, field, {"kind", "closed", "radius", "points", "toStartFromZero", "toStartFromOne"}))
             return false;
         const Json* kind = require(v, field, "kind");
         if (!kind) return false;
-        if (!kind->is_string()) return fail(member(field, "kind"), "not a string (" + found(*kind) + ")");
+        if (!kind->is_string()) return fail(field.member("kind"), "not a string (" + found(*kind) + ")");
         std::string k = kind->get<std::string>();
         if (k == "linear") {
             out.kind = SplineKind::Linear;
         } else if (k == "catmullrom") {
             out.kind = SplineKind::CatmullRom;
         } else {
-            return fail(member(field, "kind"), "unknown kind \"" + k + "\" (linear or catmullrom)");
+            return fail(field.member("kind"), "unknown kind \"" + k + "\" (linear or catmullrom)");
         }
         if (const Json* closed = find(v, "closed")) {
-            if (!boolean(*closed, member(field, "closed"), out.closed)) return false;
+            if (!boolean(*closed, field.member("closed"), out.closed)) return false;
         }
         if (const Json* radius = find(v, "radius")) {
-            if (!number(*radius, member(field, "radius"), kMaxTubeRadius, out.radius)) return false;
+            if (!number(*radius, field.member("radius"), kMaxTubeRadius, out.radius)) return false;
             if (!(out.radius > 0)) {
-                return fail(member(field, "radius"), "must be above 0 (got " + shortNumber(out.radius) + ")");
+                return fail(field.member("radius"), "must be above 0 (got " + shortNumber(out.radius) + ")");
             }
         }
         const Json* pts = require(v, field, "points");
         // A closed curve of two points would run out and back over itself.
-        if (!pts || !points(*pts, member(field, "points"), out.closed ? 3 : 2, out.points)) return false;
+        if (!pts || !points(*pts, field.member("points"), out.closed ? 3 : 2, out.points)) return false;
         return neighbours(v, field, "toStartFromZero", tubeCount, out.toStartFromZero) &&
                neighbours(v, field, "toStartFromOne", tubeCount, out.toStartFromOne);
     }
@@ -293,14 +311,14 @@ public:
         const std::size_t count = tubes->size();
         out.tubes.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (!tube((*tubes)[i], element("tubes", i), count, out.tubes[i])) return false;
+            if (!tube((*tubes)[i], Field("tubes").element(i), count, out.tubes[i])) return false;
         }
 
         if (const Json* hint = find(doc, "hint")) {
             if (!hint->is_array()) return fail("hint", "not a list of steps (" + found(*hint) + ")");
             out.hint.resize(hint->size());
             for (std::size_t k = 0; k < hint->size(); ++k) {
-                if (!step((*hint)[k], element("hint", k), count, out.hint[k].tube, out.hint[k].comingFromOne))
+                if (!step((*hint)[k], Field("hint").element(k), count, out.hint[k].tube, out.hint[k].comingFromOne))
                     return false;
             }
         }
@@ -314,7 +332,7 @@ public:
             out.tutorial = true;
             out.guides.resize(guides->size());
             for (std::size_t g = 0; g < guides->size(); ++g) {
-                if (!points((*guides)[g], element("tutorial.guides", g), 2, out.guides[g])) return false;
+                if (!points((*guides)[g], Field("tutorial.guides").element(g), 2, out.guides[g])) return false;
             }
             // The tutorial hand follows one guide per hint step; a missing one has no defined path.
             if (out.guides.size() != out.hint.size()) {
@@ -393,17 +411,27 @@ LevelLoad parseLevel(std::string_view text, const std::string& fileName) {
     return load;
 }
 
-LevelLoad loadLevelFile(const std::string& path) {
+namespace {
+// loadLevelFile, adding the bytes it read to `bytes`.
+LevelLoad loadCounting(const std::string& path, std::size_t& bytes) {
     const std::string name = fileNameOf(path);
     LevelLoad load;
     std::string text;
-    switch (readFile(path, kMaxLevelFileBytes, text)) {
+    const FileRead read = readFile(path, kMaxLevelFileBytes, text);
+    bytes += text.size();
+    switch (read) {
         case FileRead::Ok: return parseLevel(text, name);
         case FileRead::Missing: load.error = LevelError{name, "", "no such file"}; break;
         case FileRead::TooLarge: load.error = LevelError{name, "", "larger than a level file can be"}; break;
         case FileRead::Unreadable: load.error = LevelError{name, "", "cannot be read"}; break;
     }
     return load;
+}
+}  // namespace
+
+LevelLoad loadLevelFile(const std::string& path) {
+    std::size_t bytes = 0;
+    return loadCounting(path, bytes);
 }
 
 std::string writeLevel(const LevelData& level) {
@@ -514,7 +542,7 @@ bool naturalLess(const std::string& a, const std::string& b) {
 
 LevelFolderReader::LevelFolderReader(const std::string& dir) {
     std::error_code ec;
-    std::vector<fs::path> files;
+    std::vector<std::pair<std::string, std::string>> files;  // name, path
     fs::directory_iterator it(dir, ec);
     if (ec) {
         folder_.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
@@ -523,22 +551,23 @@ LevelFolderReader::LevelFolderReader(const std::string& dir) {
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const fs::path& p = it->path();
-        if (p.extension() == ".json") files.push_back(p);
+        if (p.extension() == ".json") files.emplace_back(p.filename().string(), p.string());
     }
     if (ec) {
         folder_.errors.push_back({dir, "", "cannot read the folder (" + ec.message() + ")"});
         return;
     }
     // Numbers in names compare by value, so level100 follows level99 rather than level10.
-    std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return naturalLess(a.filename().string(), b.filename().string()); });
+    // The names are taken once: making them anew in each comparison was most of the listing's time.
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return naturalLess(a.first, b.first); });
     if (files.empty()) folder_.errors.push_back({dir, "", "no level files (*.json)"});
-    for (const fs::path& p : files) files_.push_back(p.string());
+    for (auto& f : files) files_.push_back(std::move(f.second));
 }
 
-bool LevelFolderReader::readSome(std::size_t count) {
-    for (; count > 0 && next_ < files_.size(); --count, ++next_) {
-        LevelLoad load = loadLevelFile(files_[next_]);
+bool LevelFolderReader::readSome(std::size_t count, std::size_t byteLimit) {
+    std::size_t bytes = 0;
+    for (; count > 0 && next_ < files_.size() && bytes < byteLimit; --count, ++next_) {
+        LevelLoad load = loadCounting(files_[next_], bytes);
         if (load.ok()) {
             places_.emplace_back(std::move(load.level));
         } else {

@@ -2,6 +2,8 @@
 // Level files: one JSON file per figure in content/levels/. Reading never throws; a malformed or
 // inconsistent file gives an error value naming the file and the field. Writing produces the
 // same stable, pretty layout every time, so files written by the authoring tool diff cleanly.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,9 +73,11 @@ LevelFolder loadLevelFolder(const std::string& dir, BadLevel bad = BadLevel::Lea
 class LevelFolderReader {
 public:
     explicit LevelFolderReader(const std::string& dir);
-    // Parses up to `count` more files; true once every file is parsed.
-    bool readSome(std::size_t count);
+    // Parses up to `count` more files, and no further file once these have come to `byteLimit`
+    // bytes (a file larger than that is still read alone); true once every file is parsed.
+    bool readSome(std::size_t count, std::size_t byteLimit = SIZE_MAX);
     bool done() const { return next_ >= files_.size(); }
+    std::size_t parsed() const { return next_; }
     std::size_t fileCount() const { return files_.size(); }
     // Parses what is left, places the stand-ins and hands the folder over (once).
     LevelFolder finish(BadLevel bad = BadLevel::Leave);

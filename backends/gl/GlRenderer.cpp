@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -236,6 +237,10 @@ struct GlRenderer::Impl {
     std::map<std::string, Texture> textures;
     std::set<std::string> unknownSprites;
     std::vector<std::string> pendingSprites;  // asked for, not painted yet, in order
+    // The background being painted, a band of rows per frame; its name is the first background
+    // still in pendingSprites.
+    std::optional<SpriteArt> painting;
+    int paintedRows = 0;
     Texture notPainted;
     int framesDrawn = 0;
     Stats stats;
@@ -269,8 +274,11 @@ struct GlRenderer::Impl {
     }
 
     // Pictures are painted in code, which takes a few milliseconds each (more for backgrounds):
-    // a frame only asks for them and each later frame paints one, so the first frame shows
-    // without waiting for a screenful of painting. A picture not painted yet draws nothing.
+    // a frame only asks for them and each later frame paints one, or one band of a background's
+    // rows, so neither the first frame nor any later one waits for a screenful of painting. A
+    // picture not painted yet draws nothing.
+    static constexpr int kBackgroundRowsPerFrame = 96;
+
     const Texture& sprite(const std::string& name) {
         if (name.empty()) return white;
         auto it = textures.find(name);
@@ -283,9 +291,31 @@ struct GlRenderer::Impl {
 
     void paintOnePending() {
         if (pendingSprites.empty()) return;
-        std::string name = pendingSprites.front();
-        pendingSprites.erase(pendingSprites.begin());
-        std::optional<SpriteArt> art = sprites::make(name);
+        // Pictures painted whole go before a background's bands: each is one frame's painting, a
+        // background six, and a button or the splash's bar matters more than what is behind it.
+        auto next = std::find_if(pendingSprites.begin(), pendingSprites.end(),
+                                 [](const std::string& n) { return !sprites::isBackground(n); });
+        if (next == pendingSprites.end()) next = pendingSprites.begin();
+        const std::string name = *next;
+        std::optional<SpriteArt> art;
+        if (!sprites::isBackground(name)) {
+            art = sprites::make(name);
+        } else {
+            if (!painting) {
+                // Its picture is made in a frame of its own: filling half a megabyte with zeros
+                // is itself a few milliseconds while the code is still unoptimised.
+                painting = sprites::blankBackground(name);
+                paintedRows = 0;
+                return;
+            }
+            const int to = std::min(painting->picture.height, paintedRows + kBackgroundRowsPerFrame);
+            sprites::paintBackgroundRows(name, painting->picture, paintedRows, to);
+            paintedRows = to;
+            if (paintedRows < painting->picture.height) return;
+            art = std::move(painting);
+            painting.reset();
+        }
+        pendingSprites.erase(next);
         if (!art || art->picture.empty()) {
             if (unknownSprites.insert(name).second) say("renderer: no sprite named '" + name + "', drawing a plain rectangle");
             return;

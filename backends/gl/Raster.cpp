@@ -33,12 +33,13 @@ namespace raster {
 
 void fill(Picture& pic, const DistanceFn& shape, const PaintFn& paint, float x0, float y0, float x1, float y1) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
-    int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+    int iy0 = std::max({0, pic.paintFrom, static_cast<int>(std::floor(y0))});
     int ix1 = std::min(pic.width, static_cast<int>(std::ceil(x1)));
-    int iy1 = std::min(pic.height, static_cast<int>(std::ceil(y1)));
+    int iy1 = std::min({pic.height, pic.paintTo, static_cast<int>(std::ceil(y1))});
     // Tiles whose centre is farther from the edge than the tile's half diagonal lie wholly
     // outside (skipped) or inside (no per-pixel distance). Sound because the distances are exact
-    // or, for unions and cuts made with min and max, never larger than the true distance.
+    // or, for unions and cuts made with min and max, never larger than the true distance; so
+    // where the tiles start (a band's first row) does not change a pixel.
     constexpr int kTile = 8;
     const float reach = kTile * 0.7072f + 0.5f;
     for (int ty = iy0; ty < iy1; ty += kTile)
@@ -62,7 +63,7 @@ void fill(Picture& pic, const DistanceFn& shape, Color color, float x0, float y0
 }
 
 void paintAll(Picture& pic, const PaintFn& paint) {
-    for (int y = 0; y < pic.height; ++y)
+    for (int y = std::max(0, pic.paintFrom); y < std::min(pic.height, pic.paintTo); ++y)
         for (int x = 0; x < pic.width; ++x) {
             Color c = paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4];

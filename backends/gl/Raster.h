@@ -14,6 +14,9 @@ namespace qs {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // premultiplied, bottom row first
+    // The rows the painter writes, [paintFrom, paintTo): a picture can be painted a band at a time,
+    // each band exactly as the whole painting would leave it. Every row by default.
+    int paintFrom = 0, paintTo = 1 << 30;
 
     Picture() = default;
     Picture(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
@@ -61,7 +64,7 @@ namespace raster {
 // Only pixels inside [x0, x1) x [y0, y1) are visited.
 void fill(Picture& pic, const DistanceFn& shape, const PaintFn& paint, float x0, float y0, float x1, float y1);
 void fill(Picture& pic, const DistanceFn& shape, Color color, float x0, float y0, float x1, float y1);
-// Paints every pixel (a background), replacing what was there.
+// Paints every pixel of the rows being painted (a background), replacing what was there.
 void paintAll(Picture& pic, const PaintFn& paint);
 
 // Distance functions.

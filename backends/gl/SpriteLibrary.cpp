@@ -24,6 +24,10 @@ struct Scatter {
 };
 
 float unionOf(std::initializer_list<float> d) { return std::min(d); }
+// v modulo a period, for the coordinates of pixel centres (0 or more, whole or half numbers),
+// where it gives what std::fmod gives: the division and floor are single instructions in
+// WebAssembly, where fmod is a library loop (about a third of a striped background's painting).
+float wrap(float v, float period) { return v - std::floor(v / period) * period; }
 float sq(float v) { return v * v; }
 
 // A ring segment from angle a0 to a1 (radians, counter-clockwise), with round ends.
@@ -52,8 +56,8 @@ auto vertical(Picture& p, Color bottom, Color top) {
 
 constexpr int kBgW = 270, kBgH = 480;
 
-Picture background(int index) {
-    Picture p(kBgW, kBgH);
+// Paints background `index` into p (kBgW x kBgH), in the rows p is painting.
+void background(int index, Picture& p) {
     const float w = kBgW, h = kBgH;
     Scatter rnd{0x9e3779b9u + static_cast<std::uint32_t>(index) * 7919u};
     switch (index) {
@@ -68,7 +72,7 @@ Picture background(int index) {
         case 1: {  // charcoal with faint diagonal stripes
             paintAll(p, [=](float x, float y) {
                 Color base = mix(rgb(0x18181d), rgb(0x2e2e38), y / h);
-                float s = std::fmod(x + y + 1000.0f, 36.0f) < 14.0f ? 0.05f : 0.0f;
+                float s = wrap(x + y + 1000.0f, 36.0f) < 14.0f ? 0.05f : 0.0f;
                 return mix(base, rgb(0xffffff), s);
             });
             break;
@@ -119,7 +123,7 @@ Picture background(int index) {
         case 6: {  // lavender graph paper
             paintAll(p, [=](float x, float y) {
                 Color base = mix(rgb(0xe4dcfb), rgb(0xf6f2ff), y / h);
-                float gx = std::fmod(x, 27.0f), gy = std::fmod(y, 27.0f);
+                float gx = wrap(x, 27.0f), gy = wrap(y, 27.0f);
                 bool line = gx < 1.2f || gy < 1.2f;
                 return line ? mix(base, rgb(0xb9a8ee), 0.55f) : base;
             });
@@ -176,7 +180,6 @@ Picture background(int index) {
         default:
             break;
     }
-    return p;
 }
 
 // --- pointers: the tip sits at the centre of the picture --------------------------------------
@@ -509,9 +512,34 @@ bool known(const std::string& name) {
 
 bool darkBackground(int index) { return index == 0 || index == 1 || index == 2 || index == 7; }
 
+namespace {
+int backgroundIndex(const std::string& name) {
+    return name.size() == 3 && name[0] == 'b' && name[1] == 'g' && name[2] >= '0' && name[2] <= '9' ? name[2] - '0' : -1;
+}
+}  // namespace
+
+bool isBackground(const std::string& name) { return backgroundIndex(name) >= 0; }
+
+std::optional<SpriteArt> blankBackground(const std::string& name) {
+    if (!isBackground(name)) return std::nullopt;
+    return SpriteArt{Picture(kBgW, kBgH), 0, 0, true};
+}
+
+void paintBackgroundRows(const std::string& name, Picture& picture, int from, int to) {
+    const int index = backgroundIndex(name);
+    if (index < 0 || picture.width != kBgW || picture.height != kBgH) return;
+    picture.paintFrom = from;
+    picture.paintTo = to;
+    background(index, picture);
+    picture.paintFrom = 0;
+    picture.paintTo = Picture().paintTo;
+}
+
 std::optional<SpriteArt> make(const std::string& name) {
-    if (name.size() == 3 && name[0] == 'b' && name[1] == 'g' && name[2] >= '0' && name[2] <= '9')
-        return SpriteArt{background(name[2] - '0'), 0, 0, true};
+    if (std::optional<SpriteArt> art = blankBackground(name)) {
+        paintBackgroundRows(name, art->picture, 0, kBgH);
+        return art;
+    }
     if (name == "black" || name == "white") {
         Picture p(4, 4);
         paintAll(p, [&](float, float) { return name == "black" ? rgb(0x050507) : rgb(0xffffff); });

@@ -35,6 +35,13 @@ const std::vector<std::string>& names();
 bool known(const std::string& name);
 // The picture of a named sprite, made now; nothing for an unknown name.
 std::optional<SpriteArt> make(const std::string& name);
+// A background painted a band of rows at a time, so that no single call holds the thread for the
+// whole picture: blankBackground() gives its art with nothing painted (nothing for a name that is
+// not a background; make() paints those whole), and paintBackgroundRows() paints the rows
+// [from, to) of it, each band exactly as make() paints it.
+bool isBackground(const std::string& name);
+std::optional<SpriteArt> blankBackground(const std::string& name);
+void paintBackgroundRows(const std::string& name, Picture& picture, int from, int to);
 // The background group of "bgN": true for the dark artwork set.
 bool darkBackground(int index);
 

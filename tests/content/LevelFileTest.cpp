@@ -321,6 +321,32 @@ TEST(LevelFolder, ReadInSlicesGivesTheSameFolderWithStandIns) {
     EXPECT_EQ(sliced.errors[0].file, "level02.json");
 }
 
+// A frame's reading stops at its byte limit: after the file that reaches it, and never before
+// the first file, however large.
+TEST(LevelFolder, AByteLimitEndsASliceAfterTheFileThatReachesIt) {
+    test::ScratchFolder dir;
+    LevelData l = test::authored(test::squareWithDiagonal());
+    const std::size_t size = writeLevel(l).size();
+    for (const char* name : {"level01", "level02", "level03", "level04", "level05"}) dir.write(std::string(name) + ".json", writeLevel(l));
+
+    struct Case {
+        std::size_t count, limit;
+        std::vector<std::size_t> parsedAfterEachSlice;
+    };
+    for (const Case& c : {Case{10, 1, {1, 2, 3, 4, 5}}, Case{10, size, {1, 2, 3, 4, 5}}, Case{10, size + 1, {2, 4, 5}},
+                          Case{2, SIZE_MAX, {2, 4, 5}}, Case{10, 3 * size, {3, 5}}}) {
+        LevelFolderReader reader(dir.path());
+        std::vector<std::size_t> parsed;
+        while (parsed.size() < 10) {
+            const bool done = reader.readSome(c.count, c.limit);
+            parsed.push_back(reader.parsed());
+            if (done) break;
+        }
+        EXPECT_EQ(parsed, c.parsedAfterEachSlice) << "count " << c.count << ", limit " << c.limit;
+        EXPECT_EQ(reader.finish().levels.size(), 5u);
+    }
+}
+
 TEST(LevelFolder, MissingOrEmptyFolderIsAnError) {
     test::ScratchFolder dir;
     LevelFolder empty = loadLevelFolder(dir.path());

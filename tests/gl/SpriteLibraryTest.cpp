@@ -2,6 +2,9 @@
 // artwork, and the pointers point where their object is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "backends/gl/SpriteLibrary.h"
 
 namespace qs {
@@ -41,6 +44,35 @@ TEST(Sprites, EveryNameMakesAPictureWithSomethingOnItAndUnknownNamesMakeNone) {
         EXPECT_FALSE(sprites::make(name)) << name;
         EXPECT_FALSE(sprites::known(name));
     }
+}
+
+// The renderer paints a background a band of rows per frame: however the rows are cut, the
+// picture is the one painted whole (the soft edges and scattered details that cross a band's
+// border included), and only backgrounds are painted that way.
+TEST(Sprites, BackgroundsPaintedInBandsMatchThePictureMadeWhole) {
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "bg" + std::to_string(i);
+        const Picture whole = sprites::make(name)->picture;
+        for (int band : {96, 37, 1000}) {
+            auto art = sprites::blankBackground(name);
+            ASSERT_TRUE(art) << name;
+            EXPECT_TRUE(art->cover);
+            Picture& p = art->picture;
+            ASSERT_EQ(p.width, whole.width);
+            ASSERT_EQ(p.height, whole.height);
+            for (int from = 0; from < p.height; from += band) {
+                sprites::paintBackgroundRows(name, p, from, from + band);
+                if (from + band < p.height) {
+                    // Rows past the band are still untouched.
+                    const std::size_t past = static_cast<std::size_t>(from + band) * p.width * 4;
+                    EXPECT_TRUE(std::all_of(p.rgba.begin() + static_cast<std::ptrdiff_t>(past), p.rgba.end(),
+                                            [](std::uint8_t b) { return b == 0; })) << name << " band " << band;
+                }
+            }
+            EXPECT_TRUE(p.rgba == whole.rgba) << name << " in bands of " << band;
+        }
+    }
+    for (const char* name : {"bar", "panel", "bg10", ""}) EXPECT_FALSE(sprites::blankBackground(name)) << name;
 }
 
 TEST(Sprites, NineBackgroundsInADarkAndALightGroupWithSnowOnSeven) {
