@@ -157,9 +157,9 @@ struct WebApp {
 
 WebApp* app = nullptr;
 
-// The start's later tasks (see runWindow).
-void startGame(void*);
-void showFirstFrame(void*);
+// The start's later stages (see runWindow): the store and the game, then the first frame.
+void startGame();
+void showFirstFrame();
 
 EM_BOOL onFrame(double time, void*) {
     app->framePending = false;
@@ -347,16 +347,17 @@ int qs::runWindow(int, char**, const GameHost& host) {
     app->renderer = std::make_unique<GlRenderer>(say);
     app->renderer->begin();
 
-    // The rest of the start in two more tasks, so the page's thread is never held long (taps
-    // and the browser's own work get their turn between them).
-    emscripten_set_timeout(startGame, 0, nullptr);
+    // In one piece: a zero-delay timer before each later stage let the browser's own work in
+    // between and brought the first frame 20-30 ms later, for no measurable gain in blocking time.
+    startGame();
+    showFirstFrame();
     return 0;
 }
 
 namespace qs {
 namespace {
 
-void startGame(void*) {
+void startGame() {
     // Lines written before the engine exists (the store's load report) wait for it.
     app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
     app->storage.watch(StoragePrefs::kPrefix);
@@ -407,10 +408,9 @@ void startGame(void*) {
     app->resize();
     if (demo >= 0) startDemoScene(*app->engine, demo);
     else app->game->start();
-    emscripten_set_timeout(showFirstFrame, 0, nullptr);
 }
 
-void showFirstFrame(void*) {
+void showFirstFrame() {
     if (!app->renderer->init()) return;
     // The first frame at once rather than at the next animation frame: the browser shows it at
     // its next refresh either way, and the loading screen goes a refresh sooner.
