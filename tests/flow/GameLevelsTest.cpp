@@ -96,5 +96,25 @@ TEST(GameLevels, ClosingTheGameRightAfterTheWinKeepsTheWin) {
     }
 }
 
+// A game whose data folder does not outlast it (the web page's) writes no service log file; the
+// services' events still reach its listeners.
+TEST(GameLevels, TheServiceLogFileIsWrittenOnlyWhenAsked) {
+    for (const bool file : {true, false}) {
+        TempDir dir;
+        GameOptions o;
+        o.dataDir = dir.path();
+        o.serviceLogFile = file;
+        Game game(o);
+        int heard = 0;
+        game.onServiceEvent([&](const std::string&, const std::string&, const std::string&) { ++heard; });
+        game.start();
+        HeadlessBackend backend(game.engine());
+        for (int i = 0; i < 600 && game.engine().activeSceneName() != "level"; ++i) backend.step();
+        EXPECT_EQ(game.engine().activeSceneName(), "level");
+        EXPECT_GT(heard, 0) << "file " << file;
+        EXPECT_EQ(std::filesystem::exists(dir.file("service-events.jsonl")), file);
+    }
+}
+
 }  // namespace
 }  // namespace qs::test
