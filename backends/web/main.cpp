@@ -348,7 +348,7 @@ int qs::runWindow(int, char**, const GameHost& host) {
     app->renderer->begin();
 
     // In one piece: a zero-delay timer before each later stage let the browser's own work in
-    // between and brought the first frame 20-30 ms later, for no measurable gain in blocking time.
+    // between and brought the first frame about 30 ms later, for no measurable gain in blocking time.
     startGame();
     showFirstFrame();
     return 0;
