@@ -100,7 +100,6 @@ struct WebApp {
     double drawStart = 0, lastDrawCpu = 0;
     std::string snapshot;
     EarlyLog early;
-    GameHost host;
 
     // CSS pixels relative to the page -> drawable pixels, origin lower left.
     Vec2 toPixels(double clientX, double clientY) const {
@@ -156,10 +155,6 @@ struct WebApp {
 };
 
 WebApp* app = nullptr;
-
-// The start's later stages (see runWindow): the store and the game, then the first frame.
-void startGame();
-void showFirstFrame();
 
 EM_BOOL onFrame(double time, void*) {
     app->framePending = false;
@@ -315,9 +310,93 @@ EMSCRIPTEN_KEEPALIVE void qs_storage_changed(const char* key, const char* value)
 
 }  // extern "C"
 
+namespace qs {
+namespace {
+
+// The store, the game and its first screen.
+void startGame(const GameHost& host) {
+    // Lines written before the engine exists (the store's load report) wait for it.
+    app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
+    app->storage.watch(StoragePrefs::kPrefix);
+    app->device = std::make_unique<WebDevice>(say);
+
+    int demo = qs_js_demo_background();
+    if (demo >= 0) {
+        app->demoEngine = std::make_unique<Engine>();
+        app->engine = app->demoEngine.get();
+        app->engine->setPrefs(app->prefs.get());
+        app->engine->setDevice(app->device.get());
+        app->engine->setHaptics(&app->haptics);
+    } else {
+        GameOptions go;
+        go.dataDir = "/data";
+        // One folder at the root of the in-memory file system (a plain call: the general one
+        // walks and checks the path a part at a time).
+        ::mkdir(go.dataDir.c_str(), 0755);
+        // The folder is in memory only: the service log's lines go to the game, not to a file.
+        go.serviceLogFile = false;
+        go.levelsDir = "/content/levels";
+        go.buildSettings = "/content/build_settings.json";
+        go.remoteFile = "/content/remote_config.json";
+        static const char* const previews[] = {"", "interstitial", "rewarded", "appopen", "banner", "collapsible", "collapsed"};
+        go.adPreview = previews[std::clamp(qs_js_ad_preview(), 0, 6)];
+        go.collapsibleBanner = qs_js_collapsible() != 0;
+        go.prefs = app->prefs.get();
+        go.device = app->device.get();
+        go.haptics = &app->haptics;
+        app->game = host.make(go);
+        app->engine = &app->game->engine();
+    }
+    app->engine->log().setSink([](const std::string& line) { web::consoleLine(line); });
+    app->early.attach(*app->engine);
+    AppShell::Hooks hooks;
+    hooks.draw = [](const DrawList& list, const ParticleSystem& particles) {
+        if (app->contextLost) return;
+        double t0 = emscripten_get_now();
+        app->renderer->draw(*app->engine, list, particles);
+        app->lastDrawCpu = emscripten_get_now() - t0;
+    };
+    hooks.syncAudio = [](Engine& e) {
+        if (app->mixer) app->mixer->sync(e);
+    };
+    hooks.pauseAudio = [](bool on) { web::suspendAudio(on); };
+    hooks.busy = [] { return !app->contextLost && app->renderer->picturesToPaint() > 0; };
+    app->shell = std::make_unique<AppShell>(*app->engine, hooks);
+    app->resize();
+    if (demo >= 0) startDemoScene(*app->engine, demo);
+    else app->game->start();
+}
+
+// The first frame, then the input and page handlers; false when the shaders did not build.
+bool showFirstFrame() {
+    if (!app->renderer->init()) return false;
+    // The first frame at once rather than at the next animation frame: the browser shows it at
+    // its next refresh either way, and the loading screen goes a refresh sooner.
+    app->frame(emscripten_get_now());
+
+    // Input and page events from the first frame on (the page showed only its loading screen
+    // until then).
+    emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, onWheel);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    web::installAudio();
+    return true;
+}
+
+}  // namespace
+}  // namespace qs
+
 int qs::runWindow(int, char**, const GameHost& host) {
     app = new WebApp();  // lives as long as the page
-    app->host = host;
 
     // The context and the renderer's shaders first: the driver builds the shaders while the
     // game sets up its first screen. Sized before the context exists, so its buffers are made
@@ -349,89 +428,7 @@ int qs::runWindow(int, char**, const GameHost& host) {
 
     // In one piece: a zero-delay timer before each later stage let the browser's own work in
     // between and brought the first frame about 30 ms later, for no measurable gain in blocking time.
-    startGame();
-    showFirstFrame();
-    return 0;
+    startGame(host);
+    return showFirstFrame() ? 0 : 1;
 }
 
-namespace qs {
-namespace {
-
-void startGame() {
-    // Lines written before the engine exists (the store's load report) wait for it.
-    app->prefs = std::make_unique<StoragePrefs>(app->storage, say);
-    app->storage.watch(StoragePrefs::kPrefix);
-    app->device = std::make_unique<WebDevice>(say);
-
-    int demo = qs_js_demo_background();
-    if (demo >= 0) {
-        app->demoEngine = std::make_unique<Engine>();
-        app->engine = app->demoEngine.get();
-        app->engine->setPrefs(app->prefs.get());
-        app->engine->setDevice(app->device.get());
-        app->engine->setHaptics(&app->haptics);
-    } else {
-        GameOptions go;
-        go.dataDir = "/data";
-        // One folder at the root of the in-memory file system (a plain call: the general one
-        // walks and checks the path a part at a time).
-        ::mkdir(go.dataDir.c_str(), 0755);
-        // The folder is in memory only: the service log's lines go to the game, not to a file.
-        go.serviceLogFile = false;
-        go.levelsDir = "/content/levels";
-        go.buildSettings = "/content/build_settings.json";
-        go.remoteFile = "/content/remote_config.json";
-        static const char* const previews[] = {"", "interstitial", "rewarded", "appopen", "banner", "collapsible", "collapsed"};
-        go.adPreview = previews[std::clamp(qs_js_ad_preview(), 0, 6)];
-        go.collapsibleBanner = qs_js_collapsible() != 0;
-        go.prefs = app->prefs.get();
-        go.device = app->device.get();
-        go.haptics = &app->haptics;
-        app->game = app->host.make(go);
-        app->engine = &app->game->engine();
-    }
-    app->engine->log().setSink([](const std::string& line) { web::consoleLine(line); });
-    app->early.attach(*app->engine);
-    AppShell::Hooks hooks;
-    hooks.draw = [](const DrawList& list, const ParticleSystem& particles) {
-        if (app->contextLost) return;
-        double t0 = emscripten_get_now();
-        app->renderer->draw(*app->engine, list, particles);
-        app->lastDrawCpu = emscripten_get_now() - t0;
-    };
-    hooks.syncAudio = [](Engine& e) {
-        if (app->mixer) app->mixer->sync(e);
-    };
-    hooks.pauseAudio = [](bool on) { web::suspendAudio(on); };
-    hooks.busy = [] { return !app->contextLost && app->renderer->picturesToPaint() > 0; };
-    app->shell = std::make_unique<AppShell>(*app->engine, hooks);
-    app->resize();
-    if (demo >= 0) startDemoScene(*app->engine, demo);
-    else app->game->start();
-}
-
-void showFirstFrame() {
-    if (!app->renderer->init()) return;
-    // The first frame at once rather than at the next animation frame: the browser shows it at
-    // its next refresh either way, and the loading screen goes a refresh sooner.
-    app->frame(emscripten_get_now());
-
-    // Input and page events from the first frame on (the page showed only its loading screen
-    // until then).
-    emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, onTouch);
-    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
-    emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, onWheel);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
-    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
-    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
-    web::installAudio();
-}
-
-}  // namespace
-}  // namespace qs
